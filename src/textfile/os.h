@@ -1,0 +1,33 @@
+// The operating-system seam of the text-file layer: open exclusively and read.
+// One implementation is linked into each build; errors are reported in the
+// Windows numbering that the result-code mapping speaks.
+#pragma once
+
+#include <cstdint>
+
+namespace textfile::os {
+
+// Opaque operating-system handle; all bits set means "no file".
+using Handle = std::intptr_t;
+inline constexpr Handle kInvalidHandle = -1;
+
+// Opens an existing file for reading only, refusing every other opener while
+// it is held. Returns 0 and sets `handle`, or returns the error code.
+std::uint32_t OpenExclusive(const char* name, Handle& handle);
+
+// One read of at most `capacity` bytes. Returns 0 and sets `count` (0 at the
+// end of the data), or returns the error code with `count` 0.
+std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,
+                   std::uint32_t& count);
+
+// Windows error numbers the seam reports and the mapping knows by name.
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorTooManyOpenFiles = 4;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorSharingViolation = 32;
+inline constexpr std::uint32_t kErrorBrokenPipe = 109;
+inline constexpr std::uint32_t kErrorDiskFull = 112;
+
+}  // namespace textfile::os

@@ -1,0 +1,71 @@
+// The text-file variable and the operations the program reads through.
+//
+// Every operation but AssignFile returns a result code (0 = success) that the
+// caller hands straight to CheckInOutResult, which raises a nonzero one.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "textfile/os.h"
+
+namespace textfile {
+
+// The general exception: a message text.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// An input/output failure with its result code.
+class EInOutError : public Exception {
+ public:
+  EInOutError(std::int32_t code, const std::string& message)
+      : Exception(message), ErrorCode(code) {}
+  std::int32_t ErrorCode;
+};
+
+enum class TextMode : std::uint8_t { Closed, Input };
+
+inline constexpr int kTextBufferSize = 256;
+inline constexpr int kTextNameLength = 255;
+
+// The whole state of one text file. Copying it takes a snapshot: the copy
+// shares the handle and still designates the original's buffer, so storing
+// it back over the original restores that variable exactly. Nothing is
+// released on destruction; the file stays open for the life of the process.
+struct Text {
+  os::Handle handle = os::kInvalidHandle;
+  TextMode mode = TextMode::Closed;
+  char name[kTextNameLength + 1] = {};
+  std::uint8_t* buffer = nullptr;  // the buffer in use
+  std::int32_t readPos = 0;
+  std::int32_t dataEnd = 0;
+  std::uint8_t ownBuffer[kTextBufferSize] = {};
+};
+
+// Result codes of the operations.
+inline constexpr int kResultFileNotOpen = 103;
+
+// Binds a name (cut to 255 characters); mode closed, no handle. Never fails.
+void AssignFile(Text& file, const std::string& name);
+
+// Opens the bound file for reading, exclusively, and fills the buffer.
+[[nodiscard]] int Reset(Text& file);
+
+// Reads the text of the next line into `line`, without its line end.
+[[nodiscard]] int ReadLineText(Text& file, std::string& line);
+
+// Consumes the line end that follows the text of a line: LF, CR or CR LF.
+[[nodiscard]] int ReadLineEnd(Text& file);
+
+// Raises a nonzero result: EInOutError for the input/output set, a plain
+// Exception for any other code.
+void CheckInOutResult(int result);
+
+// The result code for an operating-system error code of an open or a read.
+int ResultFromOsError(std::uint32_t error);
+
+}  // namespace textfile

@@ -1,0 +1,103 @@
+// What a toolkit backend supplies to the portable component library: native
+// peers for windows, labels, multi-line edits and timers, the message loop,
+// and a modal error box. Texts crossing this seam are valid UTF-8 with "\n"
+// between lines; every rule about what they contain lives in the core.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui::native {
+
+// Pixels. For a window: the screen position and size of its client area.
+// For a control: its place inside the client area of its window.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// What a native window reports to the core.
+class WindowEvents {
+ public:
+  // The keyboard focus arrived in the window or one of its controls, from
+  // anywhere (another program, a message box, another of our windows).
+  virtual void FocusArrived() = 0;
+  // A close request from the user or the window manager. The window stays
+  // as it is; the core decides what the request does.
+  virtual void CloseRequested() = 0;
+
+ protected:
+  ~WindowEvents() = default;
+};
+
+class Label {
+ public:
+  virtual ~Label() = default;
+  // One line, left-aligned at its place; the label sizes itself to it.
+  virtual void SetText(const std::string& text) = 0;
+};
+
+// A multi-line edit: word wrap, no scroll bars, editable, Enter a new line,
+// Tab moves the focus.
+class Memo {
+ public:
+  virtual ~Memo() = default;
+  // Everything the box holds, typed text included, lines joined by "\n".
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetClientRect(const Rect& rect) = 0;
+  // Without a window menu there is no close button either.
+  virtual void SetBorderIcons(bool systemMenu, bool minimize, bool maximize) = 0;
+  // Makes the window visible, brings it to the front and activates it.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // `place` gives left and top; the label's size follows its text.
+  virtual std::unique_ptr<Label> CreateLabel(const Rect& place) = 0;
+  virtual std::unique_ptr<Memo> CreateMemo(const Rect& place) = 0;
+};
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  // Ticks every `intervalMs` through the callback given at creation, from
+  // the message loop or a modal box's loop; due ticks are merged.
+  virtual void Start(int intervalMs) = 0;
+  virtual void Stop() = 0;
+};
+
+enum class ErrorBoxAnswer { Ok, Other };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Connects to the windowing system. Returns false and sets `error` when it
+  // cannot (no display).
+  virtual bool Initialize(std::string& error) = 0;
+  virtual std::unique_ptr<Window> CreateWindow(WindowEvents& events) = 0;
+  virtual std::unique_ptr<Timer> CreateTimer(std::function<void()> tick) = 0;
+  // Runs the message loop until Quit; then returns.
+  virtual void RunLoop() = 0;
+  // Lets the loop handle the messages already waiting, then stop.
+  virtual void Quit() = 0;
+  // A modal box with the error icon, OK (the default) and Cancel. Escape and
+  // closing the box count as Cancel. `text` may hold CR characters, each a
+  // line break. Ctrl+C copies caption and text to the clipboard.
+  virtual ErrorBoxAnswer ShowErrorBox(const std::string& caption,
+                                      const std::string& text) = 0;
+  // The full path of the running program file.
+  virtual std::string ProgramFilePath() = 0;
+};
+
+// The backend compiled into this build.
+Backend& Platform();
+
+}  // namespace ui::native
