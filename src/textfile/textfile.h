@@ -40,7 +40,7 @@ struct Text {
   os::Handle handle = os::kInvalidHandle;
   TextMode mode = TextMode::Closed;
   char name[kTextNameLength + 1] = {};
-  std::uint8_t* buffer = nullptr;  // the buffer in use
+  std::uint8_t* buffer = ownBuffer;  // the buffer in use
   std::int32_t readPos = 0;
   std::int32_t dataEnd = 0;
   std::uint8_t ownBuffer[kTextBufferSize] = {};
@@ -55,7 +55,8 @@ void AssignFile(Text& file, const std::string& name);
 // Opens the bound file for reading, exclusively, and fills the buffer.
 [[nodiscard]] int Reset(Text& file);
 
-// Reads the text of the next line into `line`, without its line end.
+// Reads the text of the next line into `line` (replacing its content),
+// without its line end. After a failed refill `line` holds what was gathered.
 [[nodiscard]] int ReadLineText(Text& file, std::string& line);
 
 // Consumes the line end that follows the text of a line: LF, CR or CR LF.

@@ -1,1 +1,13 @@
 # textfile tests
+# Through the real operating system (under wine in the Windows build).
+add_unit_test(textfile_test
+  SOURCES textfile_lines_test.cpp textfile_errors_test.cpp textfile_snapshot_test.cpp
+  LIBS textfile)
+
+# Over the in-memory seam with scripted faults, linked instead of the real one.
+add_library(textfile_fake_os STATIC textfile_fake_os.cpp)
+target_link_libraries(textfile_fake_os PUBLIC textfile_core)
+kvr507_warnings(textfile_fake_os)
+add_unit_test(textfile_seam_test
+  SOURCES textfile_seam_test.cpp textfile_property_test.cpp
+  LIBS textfile_core textfile_fake_os)

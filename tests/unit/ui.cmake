@@ -1,1 +1,23 @@
 # ui tests
+
+# The portable core on a fake backend: no toolkit, so it runs wherever the
+# core builds (the cross build under wine included).
+add_library(ui_fake_backend STATIC fake_backend.cpp)
+target_link_libraries(ui_fake_backend PUBLIC ui_core)
+target_include_directories(ui_fake_backend PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+kvr507_warnings(ui_fake_backend)
+
+add_unit_test(ui_core_test
+  SOURCES ui_probe_form.cpp ui_form_test.cpp ui_application_test.cpp ui_memo_test.cpp
+          ui_display_text_test.cpp
+  LIBS ui_fake_backend)
+
+if(WIN32)
+  # The Win32 backend on real windows: under wine, on a private X server.
+  add_unit_test(win32_backend_test
+    SOURCES win32_window_test.cpp win32_loop_test.cpp
+    LIBS ui_win32)
+  set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
+    "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
+  set_tests_properties(win32_backend_test PROPERTIES RESOURCE_LOCK x_display)
+endif()

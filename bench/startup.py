@@ -1,0 +1,132 @@
+"""Start-up time, idle CPU and peak memory of the program, each against a
+minimal Qt Widgets program that shows two windows alike, on a private X
+desktop (Xvfb with openbox).
+
+Start-up is timed from exec until both windows are mapped, polled with
+xdotool, the same way for both programs. The time until the header is in the
+readings box is polled by copying the box, which can only start once the
+windows are mapped, so it is an upper bound.
+
+usage: startup.py PROGRAM MINIMAL_QT [--runs N] [--idle SECONDS]
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+
+from desktop import Desktop, wait_until  # noqa: E402
+from screens import DATA_FILE, HEADER, MAIN, READINGS, batch_complete, copy_readings  # noqa: E402
+
+POLL = 0.01
+SETTLE = 4.0  # seconds: the program's first batch of seven reads is done by then
+
+
+def cpu_seconds(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_rss_kb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    raise RuntimeError("no VmHWM in /proc status")
+
+
+class Run:
+    """One start of a program in a fresh directory with a small data file."""
+
+    def __init__(self, desktop, program):
+        self.desktop = desktop
+        self.dir = tempfile.TemporaryDirectory(prefix="kvr507-bench-")
+        (Path(self.dir.name) / DATA_FILE).write_bytes(b"a\nb\nc\n")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([program], cwd=self.dir.name, env=desktop.env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: desktop.windows(MAIN) and desktop.windows(READINGS), 30,
+                   f"both windows of {program}", interval=POLL)
+        self.mapped = time.monotonic() - self.started
+
+    def wait_header(self):
+        wait_until(lambda: (copy_readings(self.desktop) or [])[-3:] == HEADER, 30,
+                   "the header in the readings box", interval=POLL)
+        return time.monotonic() - self.started
+
+    def wait_batch(self):
+        def probe():
+            lines = copy_readings(self.desktop)
+            return batch_complete(lines), lines
+        wait_until(probe, 30, "the first batch of readings")
+
+    def end(self, politely):
+        if politely:
+            self.desktop.close(MAIN)
+        else:
+            self.process.terminate()
+        code = self.process.wait(timeout=20)
+        self.dir.cleanup()
+        if politely and code != 0:
+            raise RuntimeError(f"the program ended with exit code {code}")
+
+
+def measure(desktop, program, minimal, runs, idle):
+    mapped = {"kvr507": [], "minimal": []}
+    header, rss = [], {"kvr507": [], "minimal": []}
+    for i in range(runs + 1):  # the first round warms the caches and is not counted
+        run = Run(desktop, program)
+        t_header = run.wait_header()
+        run.wait_batch()
+        if i:
+            mapped["kvr507"].append(run.mapped)
+            header.append(t_header)
+            rss["kvr507"].append(peak_rss_kb(run.process.pid))
+        run.end(politely=True)
+
+        run = Run(desktop, minimal)
+        time.sleep(max(0.0, SETTLE - run.mapped))
+        if i:
+            mapped["minimal"].append(run.mapped)
+            rss["minimal"].append(peak_rss_kb(run.process.pid))
+        run.end(politely=False)
+
+    run = Run(desktop, program)
+    run.wait_batch()
+    before, t0 = cpu_seconds(run.process.pid), time.monotonic()
+    time.sleep(idle)
+    idle_share = (cpu_seconds(run.process.pid) - before) / (time.monotonic() - t0)
+    run.end(politely=True)
+
+    med = {k: statistics.median(v) for k, v in mapped.items()}
+    med_rss = {k: statistics.median(v) for k, v in rss.items()}
+    print(f"startup/kvr507 windows mapped: {med['kvr507'] * 1000:.0f} ms (median of {runs})")
+    print(f"startup/kvr507 header in box: {statistics.median(header) * 1000:.0f} ms "
+          f"(upper bound: polled by copying after mapping)")
+    print(f"startup/minimal-qt windows mapped: {med['minimal'] * 1000:.0f} ms")
+    print(f"startup/minimal-qt ratio: {med['kvr507'] / med['minimal']:.2f} (target <= 1.30)")
+    print(f"idle cpu: {idle_share * 100:.2f}% of one core over {idle:g} s (target <= 0.50%)")
+    print(f"rss/kvr507 peak: {med_rss['kvr507']:.0f} kB, "
+          f"rss/minimal-qt peak: {med_rss['minimal']:.0f} kB")
+    print(f"rss/minimal-qt ratio: {med_rss['kvr507'] / med_rss['minimal']:.2f} (target <= 1.20)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("minimal_qt")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle", type=float, default=30.0)
+    args = parser.parse_args()
+    with Desktop() as desktop:
+        measure(desktop, args.program, args.minimal_qt, args.runs, args.idle)
+
+
+if __name__ == "__main__":
+    main()

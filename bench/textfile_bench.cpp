@@ -1,0 +1,205 @@
+// Reading speed and memory of the text-file layer, against a plain loop of
+// 256-byte reads and against std::getline, on a file of mixed line lengths
+// and on a file of one long line. Each phase runs in a child process of its
+// own, so its peak memory is its own.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "textfile/textfile.h"
+
+namespace {
+
+constexpr std::uint64_t kFileSize = 64ull << 20;
+constexpr int kRounds = 3;
+
+struct DataFile {
+  std::string path;
+  std::uint64_t lines = 0;
+  std::uint64_t size = 0;
+  std::uint64_t textBytes = 0;  // bytes of the lines without their ends
+};
+
+DataFile WriteMixed(const std::string& path) {
+  std::mt19937_64 random(507);
+  std::ofstream out(path, std::ios::binary);
+  DataFile file{path};
+  std::string line;
+  std::uint64_t written = 0;
+  while (written < kFileSize) {
+    const unsigned kind = random() % 100;
+    std::size_t length = kind < 60   ? random() % 80
+                         : kind < 90 ? 80 + random() % 320
+                         : kind < 99 ? 400 + random() % 3600
+                                     : 4000 + random() % 36000;
+    length = std::min<std::uint64_t>(length, kFileSize - written);
+    line.resize(length);
+    for (char& c : line) c = static_cast<char>(random() % 8 == 0 ? '\t' : ' ' + random() % 95);
+    const unsigned end = random() % 10;
+    line += end < 6 ? "\n" : end < 9 ? "\r\n" : "\r";
+    out << line;
+    written += line.size();
+    file.textBytes += length;
+    ++file.lines;
+  }
+  file.size = written;
+  return file;
+}
+
+DataFile WriteLongLine(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  std::string chunk(1 << 20, ' ');
+  for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>('!' + i % 90);
+  for (std::uint64_t i = 0; i < kFileSize / chunk.size(); ++i) out << chunk;
+  return DataFile{path, 1, kFileSize, kFileSize};
+}
+
+// Each phase returns the number of text bytes it saw, as a check.
+std::uint64_t ThroughTheLayer(const DataFile& data) {
+  textfile::Text file;
+  textfile::AssignFile(file, data.path);
+  textfile::CheckInOutResult(textfile::Reset(file));
+  std::string line;
+  std::uint64_t bytes = 0;
+  for (std::uint64_t i = 0; i < data.lines; ++i) {
+    textfile::CheckInOutResult(textfile::ReadLineText(file, line));
+    textfile::CheckInOutResult(textfile::ReadLineEnd(file));
+    bytes += line.size();
+  }
+  return bytes;
+}
+
+std::uint64_t RawReads(const DataFile& data) {
+  const int fd = open(data.path.c_str(), O_RDONLY | O_CLOEXEC);
+  unsigned char buffer[256];
+  std::uint64_t bytes = 0;
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::uint64_t>(count);
+  close(fd);
+  return bytes;
+}
+
+std::uint64_t GetLine(const DataFile& data) {
+  std::ifstream in(data.path, std::ios::binary);
+  std::string line;
+  std::uint64_t bytes = 0;
+  while (std::getline(in, line)) bytes += line.size();
+  return bytes;
+}
+
+// What a fresh string costs when it grows by 256-byte chunks to the file's
+// size with no reading at all: the floor under a long line.
+std::uint64_t StringGrowthAlone(const DataFile& data) {
+  const std::string chunk(256, 'x');
+  std::string line;
+  while (line.size() + chunk.size() <= data.size) line += chunk;
+  return line.size();
+}
+
+struct Measurement {
+  double seconds = 1e300;
+  long peakKiB = 0;
+  std::uint64_t bytes = 0;
+};
+
+// Runs one phase in a child; its time comes back through a pipe, its peak
+// resident size from the kernel's accounting of the child.
+void RunInChild(const std::function<std::uint64_t()>& phase, Measurement& best) {
+  int channel[2];
+  if (pipe(channel) != 0) std::exit(1);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t bytes = phase();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool sent = write(channel[1], &seconds, sizeof seconds) == sizeof seconds &&
+                      write(channel[1], &bytes, sizeof bytes) == sizeof bytes;
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  double seconds = 0;
+  std::uint64_t bytes = 0;
+  const bool received = read(channel[0], &seconds, sizeof seconds) == sizeof seconds &&
+                        read(channel[0], &bytes, sizeof bytes) == sizeof bytes;
+  close(channel[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a benchmark phase failed\n");
+    std::exit(1);
+  }
+  best.seconds = std::min(best.seconds, seconds);
+  best.peakKiB = std::max(best.peakKiB, usage.ru_maxrss);
+  best.bytes = bytes;
+}
+
+struct FileResults {
+  Measurement layer, raw, getline, growth;
+};
+
+FileResults Measure(const char* title, const DataFile& data) {
+  FileResults results;
+  for (int round = 0; round < kRounds; ++round) {
+    RunInChild([&] { return ThroughTheLayer(data); }, results.layer);
+    RunInChild([&] { return RawReads(data); }, results.raw);
+    RunInChild([&] { return GetLine(data); }, results.getline);
+    RunInChild([&] { return StringGrowthAlone(data); }, results.growth);
+  }
+  if (results.layer.bytes != data.textBytes || results.raw.bytes != data.size) {
+    std::fprintf(stderr, "%s: the reader saw %llu text bytes, expected %llu\n", title,
+                 static_cast<unsigned long long>(results.layer.bytes),
+                 static_cast<unsigned long long>(data.textBytes));
+    std::exit(1);
+  }
+  std::printf("%s: %.1f MiB, %llu lines (best of %d)\n", title, data.size / 1048576.0,
+              static_cast<unsigned long long>(data.lines), kRounds);
+  const auto show = [&data](const char* name, const Measurement& m) {
+    std::printf("  %-22s %8.1f MB/s   peak memory %7.1f MiB\n", name, data.size / m.seconds / 1e6,
+                m.peakKiB / 1024.0);
+  };
+  show("reader (our layer)", results.layer);
+  show("raw read(fd, 256)", results.raw);
+  show("std::getline", results.getline);
+  show("string growth alone", results.growth);
+  return results;
+}
+
+}  // namespace
+
+int main() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kvr507-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::filesystem::path dir = pattern;
+  const DataFile mixed = WriteMixed((dir / "mixed.txt").string());
+  const DataFile longLine = WriteLongLine((dir / "long.txt").string());
+
+  const FileResults m = Measure("mixed line lengths", mixed);
+  const FileResults l = Measure("one long line", longLine);
+  std::filesystem::remove_all(dir);
+
+  std::printf("long-line/mixed reader cost per byte: %.2f\n",
+              (l.layer.seconds / longLine.size) / (m.layer.seconds / mixed.size));
+  std::printf("long-line reader peak memory / line length: %.2f\n",
+              l.layer.peakKiB * 1024.0 / kFileSize);
+  std::printf("reader/raw-read ratio: %.2f\n", m.layer.seconds / m.raw.seconds);
+  std::printf("long-line/raw-read ratio: %.2f\n", l.layer.seconds / l.raw.seconds);
+  return 0;
+}

@@ -1,0 +1,14 @@
+// The program's entry point: the start-up sequence.
+#include "app/kvr507readingsu1.h"
+#include "app/kvr507u1.h"
+#include "ui/application.h"
+
+int main() {
+  ui::RequireDerivedFormResource = true;
+  ui::Application.Initialize();
+  ui::Application.CreateForm(KVR507f1);
+  ui::Application.CreateForm(KVR507ReadingsF1);
+  KVR507ReadingsF1->Show();
+  ui::Application.Run();
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The main window: the cycle counter, the data file and its line reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "textfile/textfile.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/timer.h"
+
+// The result of one line read.
+struct TDataFileRecord {
+  std::string sRec;         // ">>" + the text read + "<<"
+  std::uint16_t wErr = 0;   // 0 success, 999 input/output failure
+  textfile::Text dfHandle;  // the file's state after the read
+};
+
+class TKVR507f1 : public ui::TForm {
+ public:
+  static const ui::TFormClass& ClassInfo();
+
+  ui::TLabel* laCyclesCount = nullptr;
+  ui::TLabel* laTxtCycles = nullptr;
+  ui::TTimer* tiMainCycleClock = nullptr;
+  std::int32_t liCyclesCount = 0;
+  std::string sDtLgPath;
+  std::string sDtLgName;
+  textfile::Text dfDtLg;
+
+  void FormActivate(ui::TComponent* Sender);
+  void FormCreate(ui::TComponent* Sender);
+  void tiMainCycleClockTimer(ui::TComponent* Sender);
+  void DoRead();
+  TDataFileRecord udrReadLineOfData(textfile::Text& dfTmpl);
+};
+
+extern TKVR507f1* KVR507f1;

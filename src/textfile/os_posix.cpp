@@ -1,0 +1,121 @@
+// The seam on Linux: open(2), flock(2) and read(2).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "textfile/os.h"
+
+namespace textfile::os {
+namespace {
+
+enum class Call { kOpen, kRead };
+
+// The one place errno becomes a Windows error number:
+//   ENOENT                 2  file not found
+//   ENOTDIR                3  path not found (a file on the way)
+//   EMFILE, ENFILE         4  too many open files
+//   EACCES, EPERM, EISDIR  5  access denied
+//   EBADF                  6  invalid handle
+//   ENOMEM, ENOLCK         8  not enough memory
+//   ENXIO, ENODEV         21  device not ready
+//   EIO                   30  read fault
+//   EAGAIN on open/flock  32  sharing violation (a lock or lease held elsewhere)
+//   EINVAL                87  invalid parameter
+//   EPIPE                109  broken pipe
+//   ENOSPC               112  disk full
+//   ENAMETOOLONG         206  file name too long
+//   EFBIG, EOVERFLOW     223  file too large
+//   EAGAIN on read       232  no data (a FIFO with a writer that wrote nothing)
+//   ELOOP               1921  name cannot be resolved
+//   anything else         31  general failure
+std::uint32_t WindowsError(int error, Call call) {
+  switch (error) {
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+      return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kErrorTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kErrorAccessDenied;
+    case EBADF:
+      return kErrorInvalidHandle;
+    case ENOMEM:
+    case ENOLCK:
+      return kErrorNotEnoughMemory;
+    case ENXIO:
+    case ENODEV:
+      return kErrorNotReady;
+    case EIO:
+      return kErrorReadFault;
+    case EAGAIN:  // also EWOULDBLOCK
+      return call == Call::kRead ? kErrorNoData : kErrorSharingViolation;
+    case EINVAL:
+      return kErrorInvalidParameter;
+    case EPIPE:
+      return kErrorBrokenPipe;
+    case ENOSPC:
+      return kErrorDiskFull;
+    case ENAMETOOLONG:
+      return kErrorFilenameTooLong;
+    case EFBIG:
+    case EOVERFLOW:
+      return kErrorFileTooLarge;
+    case ELOOP:
+      return kErrorCantResolveFilename;
+    default:
+      return kErrorGenFailure;
+  }
+}
+
+// Refuses a directory and any file already locked by another opener; the
+// lock is what keeps the file to this process while it stays open.
+std::uint32_t ClaimExclusively(int fd) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return WindowsError(errno, Call::kOpen);
+  if (S_ISDIR(status.st_mode)) return kErrorAccessDenied;
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 ? 0 : WindowsError(errno, Call::kOpen);
+}
+
+}  // namespace
+
+std::uint32_t OpenExclusive(const char* name, Handle& handle) {
+  handle = kInvalidHandle;
+  // Non-blocking, so that a FIFO or a device of that name cannot stall the
+  // open or a later read.
+  int fd;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return WindowsError(errno, Call::kOpen);
+  if (const std::uint32_t error = ClaimExclusively(fd); error != 0) {
+    ::close(fd);
+    return error;
+  }
+  handle = fd;
+  return 0;
+}
+
+std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,
+                   std::uint32_t& count) {
+  count = 0;
+  ssize_t read;
+  do {
+    read = ::read(static_cast<int>(handle), buffer, capacity);
+  } while (read < 0 && errno == EINTR);
+  if (read < 0) return WindowsError(errno, Call::kRead);
+  count = static_cast<std::uint32_t>(read);
+  return 0;
+}
+
+}  // namespace textfile::os

@@ -1,0 +1,80 @@
+// The application object: the windows it owns, its main window, the
+// program's focused window, the message loop and the error report.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/native.h"
+
+namespace ui {
+
+class TApplication {
+ public:
+  explicit TApplication(native::Backend& backend);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
+
+  // On: an exception escaping a creation handler goes to HandleException
+  // and the construction goes on. Off: it leaves CreateForm.
+  bool CaptureExceptions = true;
+
+  // Connects to the windowing system; without a display the program ends
+  // with a message on stderr.
+  void Initialize();
+
+  // Makes a window of the class of `reference`, stores it there before its
+  // construction, then constructs it. The first window becomes the main one.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    CreateForm(Form::ClassInfo(),
+               [&reference](TForm* form) { reference = static_cast<Form*>(form); });
+  }
+
+  // Shows the main window, which takes the focus, then runs the message loop
+  // until Terminate.
+  void Run();
+  void Terminate();
+
+  // The error box; OK returns, any other answer ends the program at once.
+  void HandleException(const std::exception_ptr& error);
+
+  // Every call into a handler comes here, so that no exception reaches the
+  // backend.
+  void CallHandler(const TNotifyEvent& handler, TComponent* sender);
+
+  TForm* MainForm() const { return mainForm_; }
+  // The program's focused window: the one of its windows that last got the
+  // keyboard focus; none until the first does.
+  TForm* FocusedForm() const { return focusedForm_; }
+  // The program file's name without folder and last extension.
+  const std::string& Title() const { return title_; }
+
+  native::Backend& Backend();
+
+ private:
+  friend class TForm;
+
+  void CreateForm(const TFormClass& formClass, const std::function<void(TForm*)>& store);
+  void CallCreationHandler(TForm& form);
+  void FocusArrived(TForm& form);
+  void CloseRequested(TForm& form);
+
+  native::Backend* backend_ = nullptr;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  TForm* focusedForm_ = nullptr;
+  std::string title_;
+  bool initialized_ = false;
+  bool terminated_ = false;
+  bool reporting_ = false;
+};
+
+// Made by the library's start-up, before the program's own code runs.
+extern TApplication Application;
+
+}  // namespace ui

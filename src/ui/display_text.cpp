@@ -1,0 +1,88 @@
+#include "ui/display_text.h"
+
+#include <cstdint>
+
+namespace ui {
+namespace {
+
+// A lead byte: how many continuation bytes it announces and the range the
+// first of them must lie in (the later ones are always 80..BF).
+struct Lead {
+  int continuations;
+  std::uint8_t firstLow;
+  std::uint8_t firstHigh;
+};
+
+// Returns false for a byte that cannot start a multi-byte sequence.
+bool ReadLead(std::uint8_t byte, Lead& lead) {
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    lead = {1, 0x80, 0xBF};
+  } else if (byte == 0xE0) {
+    lead = {2, 0xA0, 0xBF};  // below A0 would be overlong
+  } else if (byte == 0xED) {
+    lead = {2, 0x80, 0x9F};  // above 9F would be a surrogate
+  } else if (byte >= 0xE1 && byte <= 0xEF) {
+    lead = {2, 0x80, 0xBF};
+  } else if (byte == 0xF0) {
+    lead = {3, 0x90, 0xBF};  // below 90 would be overlong
+  } else if (byte >= 0xF1 && byte <= 0xF3) {
+    lead = {3, 0x80, 0xBF};
+  } else if (byte == 0xF4) {
+    lead = {3, 0x80, 0x8F};  // above 8F would pass U+10FFFF
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DisplayText(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte == 0) {
+      shown += '?';
+      ++i;
+      continue;
+    }
+    if (byte < 0x80) {
+      shown += bytes[i];
+      ++i;
+      continue;
+    }
+    Lead lead;
+    if (!ReadLead(byte, lead)) {
+      shown += '?';
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    bool complete = true;
+    for (int k = 0; k < lead.continuations; ++k) {
+      const std::uint8_t low = k == 0 ? lead.firstLow : 0x80;
+      const std::uint8_t high = k == 0 ? lead.firstHigh : 0xBF;
+      if (end >= bytes.size()) {
+        complete = false;
+        break;
+      }
+      const auto next = static_cast<std::uint8_t>(bytes[end]);
+      if (next < low || next > high) {
+        complete = false;
+        break;
+      }
+      ++end;
+    }
+    if (complete) {
+      shown.append(bytes.substr(i, end - i));
+    } else {
+      shown += '?';
+    }
+    i = end;
+  }
+  return shown;
+}
+
+}  // namespace ui

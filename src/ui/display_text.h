@@ -1,0 +1,18 @@
+// How the bytes of a text are shown: the native controls take UTF-8 only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Valid UTF-8 passes unchanged. Every malformed sequence becomes one "?": a
+// byte that cannot start a sequence (80..BF alone, C0, C1, F5..FF) is one
+// sequence; a lead byte with the valid start of its continuation bytes, cut
+// short by a byte that breaks the pattern or by the end of the text, is one
+// sequence and the breaking byte is looked at afresh ("maximal subpart").
+// Overlongs, surrogates and values above U+10FFFF break at their second byte.
+// A zero byte shows as "?" too, since a native control would end the text there.
+std::string DisplayText(std::string_view bytes);
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// A one-line text on a window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/component.h"
+#include "ui/native.h"
+
+namespace ui {
+
+class TForm;
+
+class TLabel : public TComponent {
+ public:
+  TLabel(TForm& owner, const native::Rect& place);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
+ protected:
+  void SetProperty(std::string_view name, const PropertyValue& value) override;
+
+ private:
+  std::unique_ptr<native::Label> native_;
+  std::string caption_;
+};
+
+}  // namespace ui

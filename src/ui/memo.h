@@ -1,0 +1,41 @@
+// A multi-line text box and the list of its lines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/component.h"
+#include "ui/native.h"
+
+namespace ui {
+
+class TForm;
+
+// The lines of a text box, line 0 at the top. Every operation acts on what
+// the box holds at that moment, text typed by the user included.
+class TMemoLines {
+ public:
+  // Removes every line: the box then holds no line at all.
+  void Clear();
+  // Puts `line` in front of line `index` (0 <= index <= Count()).
+  void Insert(int index, const std::string& line);
+  void Assign(const std::vector<std::string>& lines);
+
+ private:
+  friend class TMemo;
+  explicit TMemoLines(std::unique_ptr<native::Memo> memo) : memo_(std::move(memo)) {}
+  std::unique_ptr<native::Memo> memo_;
+};
+
+class TMemo : public TComponent {
+ public:
+  TMemo(TForm& owner, const native::Rect& place);
+
+  TMemoLines Lines;
+
+ protected:
+  void SetProperty(std::string_view name, const PropertyValue& value) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,12 @@
+// The modal error box: a QMessageBox with OK and Cancel.
+#pragma once
+
+#include <string>
+
+#include "ui/native.h"
+
+namespace ui::native::qt {
+
+ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text);
+
+}  // namespace ui::native::qt

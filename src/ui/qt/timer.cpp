@@ -1,0 +1,17 @@
+#include "ui/qt/timer.h"
+
+#include <utility>
+
+namespace ui::native::qt {
+
+// Any event loop of the thread delivers the timeouts, a modal box's as well,
+// and a QTimer never queues up the ticks it missed while the thread was busy.
+QtTimer::QtTimer(std::function<void()> tick) {
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(tick));
+}
+
+void QtTimer::Start(int intervalMs) { timer_.start(intervalMs); }
+
+void QtTimer::Stop() { timer_.stop(); }
+
+}  // namespace ui::native::qt

@@ -1,0 +1,12 @@
+// The modal OK/Cancel error box, a system message box.
+#pragma once
+
+#include <string>
+
+#include "ui/native.h"
+
+namespace ui::win32 {
+
+native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text);
+
+}  // namespace ui::win32

@@ -1,0 +1,12 @@
+// The font of every control: the system's message font, as Windows' own
+// dialogs use it (the stock system font is the old bitmap one).
+#pragma once
+
+#include "ui/win32/windows_api.h"
+
+namespace ui::win32 {
+
+// Made on first use and kept for the life of the process.
+HFONT GuiFont();
+
+}  // namespace ui::win32

@@ -1,0 +1,143 @@
+#include "ui/win32/window.h"
+
+#include "ui/win32/label.h"
+#include "ui/win32/memo.h"
+#include "ui/win32/unicode.h"
+
+namespace ui::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"KVR507Window";
+
+// Under wine the X window manager's focus events for windows shown a moment
+// ago arrive late and re-activate them one after another, ending on the window
+// that is really active. An activation is reported only if the window is still
+// the active one once such a burst is over.
+constexpr UINT_PTR kActivationSettled = 1;
+constexpr UINT kActivationSettleMs = 50;
+
+HICON ProgramIcon(int sizeMetric) {
+  const int size = ::GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size,
+                                         size, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+}  // namespace
+
+bool Window::RegisterClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.hIcon = ProgramIcon(SM_CXICON);
+  windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  return ::RegisterClassExW(&windowClass) != 0;
+}
+
+Window::Window(native::WindowEvents& events) : events_(events) {
+  // Made hidden; SetClientRect places it.
+  hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                            ::GetModuleHandleW(nullptr), this);
+}
+
+Window::~Window() {
+  // No notification may reach a peer that is going away.
+  ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  ::DestroyWindow(hwnd_);
+}
+
+void Window::SetCaption(const std::string& caption) {
+  ::SetWindowTextW(hwnd_, Widen(caption).c_str());
+}
+
+void Window::SetClientRect(const native::Rect& rect) {
+  clientRect_ = rect;
+  RECT frame{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+  ::SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
+  // Windows shows minimise and maximise only with a window menu.
+  LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  style &= ~static_cast<LONG_PTR>(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  if (systemMenu) {
+    style |= WS_SYSMENU;
+    if (minimize) style |= WS_MINIMIZEBOX;
+    if (maximize) style |= WS_MAXIMIZEBOX;
+  }
+  ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetClientRect(clientRect_);
+}
+
+void Window::Show() {
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::SetForegroundWindow(hwnd_);
+  ::SetActiveWindow(hwnd_);
+}
+
+void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
+
+std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
+  return std::make_unique<Label>(hwnd_, place);
+}
+
+std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
+  return std::make_unique<Memo>(hwnd_, place);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* window = reinterpret_cast<Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr || window->hwnd_ != hwnd) {
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return window->Handle(message, wParam, lParam);
+}
+
+LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(hwnd_, focus)) focusedControl_ = focus;
+        return 0;
+      }
+      Activated();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kActivationSettled) break;
+      ::KillTimer(hwnd_, kActivationSettled);
+      if (::GetActiveWindow() == hwnd_) events_.FocusArrived();
+      return 0;
+    case WM_CLOSE:
+      events_.CloseRequested();
+      return 0;
+  }
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Window::Activated() {
+  // As in a dialog: the focus goes back to the control that had it, or to
+  // the first one that takes it.
+  if (!::IsIconic(hwnd_)) {
+    if (focusedControl_ == nullptr || !::IsWindow(focusedControl_)) {
+      focusedControl_ = ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    }
+    ::SetFocus(focusedControl_ != nullptr ? focusedControl_ : hwnd_);
+  }
+  ::SetTimer(hwnd_, kActivationSettled, kActivationSettleMs, nullptr);
+}
+
+}  // namespace ui::win32

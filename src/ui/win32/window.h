@@ -1,0 +1,39 @@
+// A top-level window whose client area is placed exactly where the core says.
+#pragma once
+
+#include "ui/native.h"
+#include "ui/win32/windows_api.h"
+
+namespace ui::win32 {
+
+class Window final : public native::Window {
+ public:
+  // Registers the window class shared by every window, with the program's icon.
+  static bool RegisterClass();
+
+  explicit Window(native::WindowEvents& events);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetCaption(const std::string& caption) override;
+  void SetClientRect(const native::Rect& rect) override;
+  void SetBorderIcons(bool systemMenu, bool minimize, bool maximize) override;
+  void Show() override;
+  void Hide() override;
+  std::unique_ptr<native::Label> CreateLabel(const native::Rect& place) override;
+  std::unique_ptr<native::Memo> CreateMemo(const native::Rect& place) override;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Activated();
+
+  native::WindowEvents& events_;
+  HWND hwnd_ = nullptr;
+  native::Rect clientRect_;
+  // The control that had the focus when the window was last deactivated.
+  HWND focusedControl_ = nullptr;
+};
+
+}  // namespace ui::win32

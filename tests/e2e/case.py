@@ -1,0 +1,114 @@
+"""What the scenarios share: one desktop (and wine prefix) per test class, a
+fresh working directory and a fresh program for each test, and the user's
+ways of reading the two boxes."""
+
+import shutil
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from desktop import Desktop, DesktopError, wait_until
+from program import Launcher
+from screens import DATA_FILE, MAIN, READINGS, copy_box, copy_readings
+
+# Generous for a loaded machine and for wine's start-up.
+WINDOW_TIMEOUT = 60
+BATCH_TIMEOUT = 20
+
+
+class ProgramCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop().start()
+        try:
+            cls.launcher = Launcher(cls.desktop)
+        except BaseException:
+            cls.desktop.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.launcher.close()
+        cls.desktop.stop()
+
+    def setUp(self):
+        self.workdir = self.make_dir()
+
+    def make_dir(self):
+        folder = Path(tempfile.mkdtemp(prefix="kvr507-e2e-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
+
+    def write_data(self, data):
+        (self.workdir / DATA_FILE).write_bytes(data)
+
+    def start(self, argv=None):
+        process = self.launcher.start(self.workdir, argv)
+        self.addCleanup(process.kill)
+        return process
+
+    def start_with_windows(self):
+        """A program started normally, once both of its windows are up."""
+        process = self.start()
+        self.wait_windows(process)
+        return process
+
+    def wait_windows(self, process):
+        for title in (READINGS, MAIN):
+            self.wait_alive(process, lambda: self.desktop.windows(title),
+                            f"the window {title!r}", WINDOW_TIMEOUT)
+
+    def wait_alive(self, process, probe, what, timeout):
+        """wait_until, failing at once with the program's output if it ends."""
+        def checked():
+            if not process.running():
+                raise DesktopError(f"the program ended (exit code {process.wait_exit()}) "
+                                   f"while waiting for {what}; its output: "
+                                   f"{process.output()!r}")
+            return probe()
+        return wait_until(checked, timeout, what)
+
+    # The readings box, read as a user copies it.
+
+    def readings(self):
+        return copy_readings(self.desktop)
+
+    def wait_readings(self, process, expected, timeout=BATCH_TIMEOUT):
+        def probe():
+            lines = self.readings()
+            return lines == expected, lines
+        self.wait_alive(process, probe, f"the readings box to read {expected!r}", timeout)
+
+    # The error box.
+
+    def error_box(self, process, caption):
+        """(text lines, window) of the program's error box, copied with Ctrl+C."""
+        box = self.wait_alive(process, lambda: self.desktop.windows(caption),
+                              f"an error box titled {caption!r}", WINDOW_TIMEOUT)[0]
+
+        def probe():
+            parsed = copy_box(self.desktop, box)
+            return parsed is not None and parsed[0] == caption, parsed
+        parsed = self.wait_alive(process, probe, f"Ctrl+C to copy the box {caption!r}", 10)
+        return parsed[1], box
+
+    def answer_box(self, box, *keys):
+        self.desktop.activate(box)
+        self.desktop.keys(*keys)
+
+    def assert_no_program_window(self):
+        for title in (MAIN, READINGS):
+            self.assertEqual(self.desktop.windows(title), [], f"{title} is visible")
+
+    def wait_exit_without_window(self, process, timeout=20):
+        """The exit code, checking all along that no program window shows."""
+        deadline = time.monotonic() + timeout
+        while process.running() and time.monotonic() < deadline:
+            self.assert_no_program_window()
+            time.sleep(0.1)
+        return process.wait_exit(timeout=1)
+
+    def end_politely(self, process):
+        self.desktop.close(MAIN)
+        self.assertEqual(process.wait_exit(), 0)

@@ -1,0 +1,190 @@
+"""A private X desktop (Xvfb with openbox) driven the way a user drives one:
+windows found by their exact titles, mouse clicks, keys, the clipboard.
+
+Every wait is a bounded poll that fails with a message naming what it waited
+for and what it last saw.
+"""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import time
+
+SCREEN = "1280x1024x24"
+POLL_INTERVAL = 0.2
+
+
+class DesktopError(AssertionError):
+    """A wait ran out or a desktop tool failed."""
+
+
+def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
+    """Calls `probe` until it returns something true and returns that.
+
+    `probe` may return (done, seen) to report what it saw, for the failure
+    message; any other result counts as done when it is true.
+    """
+    deadline = time.monotonic() + timeout
+    seen = None
+    while True:
+        result = probe()
+        if isinstance(result, tuple) and len(result) == 2:
+            done, seen = result
+            if done:
+                return seen
+        else:
+            seen = result
+            if result:
+                return result
+        if time.monotonic() >= deadline:
+            raise DesktopError(f"timed out after {timeout:g} s waiting for {what}; "
+                               f"last seen: {seen!r}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """Starts Xvfb on a free display and openbox on it; `stop` ends both."""
+
+    def __init__(self):
+        self._xvfb = None
+        self._wm = None
+        self.display = None
+        for tool in ("Xvfb", "openbox", "xdotool", "xclip", "wmctrl", "xwininfo"):
+            if shutil.which(tool) is None:
+                raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
+
+    def start(self, timeout=30):
+        read_end, write_end = os.pipe()
+        try:
+            self._xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            number = self._read_display_number(read_end, timeout)
+        finally:
+            os.close(read_end)
+        self.display = f":{number}"
+        self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self._wm_running, timeout, "openbox to manage the screen")
+        return self
+
+    def _read_display_number(self, fd, timeout):
+        data = b""
+        deadline = time.monotonic() + timeout
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise DesktopError(f"Xvfb reported no display within {timeout} s")
+            chunk = os.read(fd, 64)
+            if not chunk:
+                raise DesktopError(f"Xvfb ended before it was ready (exit code {self._xvfb.poll()})")
+            data += chunk
+        return int(data)
+
+    def _wm_running(self):
+        if self._wm.poll() is not None:
+            raise DesktopError(f"openbox ended at start (exit code {self._wm.returncode})")
+        result = self._tool(["wmctrl", "-m"], check=False)
+        return result.returncode == 0 and "openbox" in result.stdout.lower()
+
+    def stop(self):
+        for process in (self._wm, self._xvfb):
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._wm = self._xvfb = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def env(self, base=None):
+        """The environment of a program that is to run on this desktop."""
+        env = dict(os.environ if base is None else base)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        return env
+
+    def _tool(self, argv, check=True, timeout=20, input_bytes=None):
+        try:
+            result = subprocess.run(argv, env=self.env(), capture_output=True,
+                                    timeout=timeout, input=input_bytes)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"{' '.join(argv)} did not finish within {timeout} s")
+        result.stdout = result.stdout.decode("utf-8", "replace")
+        if check and result.returncode != 0:
+            raise DesktopError(f"{' '.join(argv)} failed ({result.returncode}): "
+                               f"{result.stderr.decode('utf-8', 'replace').strip()}")
+        return result
+
+    def xdotool(self, *args, check=True):
+        return self._tool(["xdotool", *args], check=check).stdout
+
+    # Windows, by exact title.
+
+    def windows(self, title, visible=True):
+        args = ["search"] + (["--onlyvisible"] if visible else []) + \
+               ["--name", "^" + re.escape(title) + "$"]
+        # xdotool exits 1 when nothing matches.
+        return [int(w) for w in self.xdotool(*args, check=False).split()]
+
+    def wait_window(self, title, timeout=20):
+        """The one visible window with this title, once it is there."""
+        found = wait_until(lambda: self.windows(title), timeout,
+                           f"a visible window titled {title!r}")
+        if len(found) > 1:
+            raise DesktopError(f"{len(found)} visible windows titled {title!r}")
+        return found[0]
+
+    def wait_gone(self, title, timeout=20):
+        wait_until(lambda: (not self.windows(title), self.windows(title)), timeout,
+                   f"no visible window titled {title!r}")
+
+    def active_window(self):
+        out = self.xdotool("getactivewindow", check=False).strip()
+        return int(out) if out else None
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window on the screen. xwininfo, since
+        xdotool counts the window manager's frame twice."""
+        info = self._tool(["xwininfo", "-id", str(window)]).stdout
+        values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                               "Width", "Height"))
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", str(window))
+
+    def click(self, window, x, y):
+        """A left click at (x, y) inside the window."""
+        self.xdotool("mousemove", "--sync", "--window", str(window), str(x), str(y),
+                     "click", "1")
+
+    def keys(self, *keys):
+        """Key strokes to whatever window has the keyboard focus."""
+        self.xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
+
+    def close(self, title):
+        """A polite close request, as from the window's close button."""
+        self._tool(["wmctrl", "-F", "-c", title])
+
+    # The clipboard.
+
+    def clipboard(self):
+        result = self._tool(["xclip", "-selection", "clipboard", "-o"], check=False)
+        return result.stdout if result.returncode == 0 else ""
+
+    def screenshot(self, path):
+        self._tool(["import", "-window", "root", str(path)], timeout=60)

@@ -1,0 +1,106 @@
+"""The program under test, started from the command in KVR507_COMMAND: the
+program file itself, or "wine" and the Windows program file. Under wine every
+launcher gets a private wine prefix, made once and removed by `close`."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from desktop import DesktopError
+
+
+class Launcher:
+    def __init__(self, desktop, command=None):
+        command = command or os.environ.get("KVR507_COMMAND")
+        if not command:
+            raise DesktopError("KVR507_COMMAND is not set: it names the program to "
+                               "test, e.g. 'build/linux/kvr507' or 'wine kvr507.exe'")
+        *runner, program = shlex.split(command)
+        # Absolute, since the program runs in a working directory of its own.
+        self.program_file = Path(program).resolve()
+        if not self.program_file.is_file():
+            raise DesktopError(f"no program file {program}")
+        self.argv = runner + [str(self.program_file)]
+        self.under_wine = Path(self.argv[0]).name == "wine"
+        self.desktop = desktop
+        self.env = desktop.env()
+        self._prefix = None
+        if self.under_wine:
+            self._make_wine_prefix()
+
+    def _make_wine_prefix(self):
+        self._prefix = tempfile.mkdtemp(prefix="kvr507-wine-")
+        self.env.update(WINEPREFIX=self._prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        for step in (["wineboot", "-i"], ["wineserver", "-w"]):
+            try:
+                subprocess.run(step, env=self.env, check=True, timeout=300,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+                raise DesktopError(f"making the wine prefix failed: {e}")
+
+    def close(self):
+        if self._prefix is not None:
+            subprocess.run(["wineserver", "-k"], env=self.env, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            shutil.rmtree(self._prefix, ignore_errors=True)
+            self._prefix = None
+
+    @property
+    def caption(self):
+        """The application title: the program file's name without extension."""
+        return self.program_file.stem
+
+    def renamed_copy(self, stem, folder):
+        """A copy of the program file named `stem` (extension kept) in `folder`;
+        returns the argv that starts it."""
+        copy = Path(folder) / (stem + self.program_file.suffix)
+        shutil.copy2(self.program_file, copy)
+        return self.argv[:-1] + [str(copy)]
+
+    def start(self, workdir, argv=None):
+        return Process(argv or self.argv, workdir, self.env)
+
+
+class Process:
+    """One run of the program; its output is kept in a private log file and
+    shown when it fails."""
+
+    def __init__(self, argv, workdir, env):
+        self.argv = argv
+        log_dir = Path(tempfile.mkdtemp(prefix="kvr507-log-"))
+        self._log_path = log_dir / "output.txt"
+        self._log = open(self._log_path, "wb")
+        self._popen = subprocess.Popen(argv, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
+                                       stdout=self._log, stderr=subprocess.STDOUT)
+
+    @property
+    def pid(self):
+        return self._popen.pid
+
+    def running(self):
+        return self._popen.poll() is None
+
+    def output(self):
+        self._log.flush()
+        return self._log_path.read_text("utf-8", "replace")
+
+    def wait_exit(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while self._popen.poll() is None:
+            if time.monotonic() >= deadline:
+                raise DesktopError(f"{self.argv[-1]} still runs {timeout:g} s after it was "
+                                   f"asked to end; its output: {self.output()!r}")
+            time.sleep(0.1)
+        return self._popen.returncode
+
+    def kill(self):
+        if self._popen.poll() is None:
+            self._popen.kill()
+            self._popen.wait()
+        self._log.close()
+        shutil.rmtree(self._log_path.parent, ignore_errors=True)

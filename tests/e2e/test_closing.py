@@ -1,0 +1,30 @@
+"""Close requests: the readings window only hides, the main window ends the
+program."""
+
+import unittest
+
+from case import ProgramCase
+from screens import MAIN, READINGS
+
+
+class Closing(ProgramCase):
+    def test_closing_readings_window_hides_it(self):
+        self.write_data(b"a\n")
+        process = self.start_with_windows()
+        self.desktop.close(READINGS)
+        self.desktop.wait_gone(READINGS)
+        self.assertTrue(process.running(), "closing the readings window ended the program")
+        self.assertTrue(self.desktop.windows(READINGS, visible=False),
+                        "the readings window was destroyed, not hidden")
+        self.assertTrue(self.desktop.windows(MAIN), "the main window went away too")
+        self.end_politely(process)
+
+    def test_closing_main_window_ends_program_with_readings_open(self):
+        self.write_data(b"a\n")
+        process = self.start_with_windows()
+        self.desktop.close(MAIN)
+        self.assertEqual(process.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

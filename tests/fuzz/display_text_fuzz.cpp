@@ -1,0 +1,67 @@
+// The byte-to-display rule against an independent decoder: what it shows is
+// valid UTF-8 without a zero byte, and every ASCII byte but the zero byte
+// comes through in order.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/display_text.h"
+
+namespace {
+
+// Decodes one code point at a time by value, not by byte pattern.
+bool IsValidUtf8WithoutZero(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    if (lead == 0) return false;
+    int length = 1;
+    std::uint32_t value = lead;
+    if (lead >= 0xF0) {
+      length = 4;
+      value = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      value = lead & 0x0Fu;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      value = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(length) > text.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0u) != 0x80u) return false;
+      value = (value << 6) | (next & 0x3Fu);
+    }
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF) return false;
+    if (value >= 0xD800 && value <= 0xDFFF) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+// The ASCII bytes other than "?" and the zero byte, in order.
+std::string Ascii(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte != 0 && byte < 0x80 && c != '?') kept += c;
+  }
+  return kept;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string shown = ui::DisplayText(bytes);
+  if (!IsValidUtf8WithoutZero(shown)) __builtin_trap();
+  if (Ascii(shown) != Ascii(bytes)) __builtin_trap();
+  if (IsValidUtf8WithoutZero(bytes) && shown != bytes) __builtin_trap();
+  if (shown.size() > bytes.size()) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The program in-process on the fake backend: the reader against real files,
+// the cycles after each activation and the start-up without a data file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Before the support header, which brings in <windows.h> and its CreateWindow macro.
+#include "fake_backend.h"
+
+#include "app_test_support.h"
+
+namespace {
+
+using app_testing::AboveHeader;
+using app_testing::kErrorLine;
+using app_testing::kHeader;
+using Lines = std::vector<std::string>;
+
+class ProgramTest : public testing::Test {
+ protected:
+  void Start() {
+    app_testing::StartUp(app);
+    app.Run();
+  }
+  void Tick(int times = 1) {
+    for (int i = 0; i < times; ++i) backend.timers.at(0)->tick();
+  }
+  // The user clicks into the readings window, then back into the main one.
+  void ActivateAgain() {
+    backend.windows.at(1)->events.FocusArrived();
+    backend.windows.at(0)->events.FocusArrived();
+  }
+  Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }
+  std::string Count() const { return backend.windows.at(0)->labels.at(1)->text; }
+
+  fake::Backend backend;
+  ui::TApplication app{backend};
+  app_testing::ProgramFolder folder;  // last: it lets the data file go while the windows exist
+};
+
+TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow) {
+  folder.WriteDataFile("a\n");
+  app_testing::StartUp(app);
+  EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"});
+  EXPECT_EQ(backend.log, (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo",
+                                    "Show KVR507ReadingsF1"}));
+  app.Run();
+  EXPECT_EQ(Box(), kHeader);
+  EXPECT_EQ(Count(), "laCyclesCount");
+  EXPECT_EQ(backend.windows.at(0)->caption, "KVR507f1");
+  EXPECT_FALSE(backend.windows.at(1)->systemMenu || backend.windows.at(1)->minimizeButton ||
+               backend.windows.at(1)->maximizeButton);
+  EXPECT_TRUE(backend.boxes.empty());
+}
+
+TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
+  folder.WriteDataFile("a\r\nb\nc\rd");
+  Start();
+  Lines read;
+  for (int i = 0; i < 6; ++i) {
+    const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+    KVR507f1->dfDtLg = record.dfHandle;
+    EXPECT_EQ(record.wErr, 0);
+    read.push_back(record.sRec);
+  }
+  EXPECT_EQ(read, (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
+}
+
+TEST_F(ProgramTest, SevenTicksReadAfterAnActivationTheEighthOnlyCounts) {
+  folder.WriteDataFile("a\nb\nc\n");
+  Start();
+  Tick();
+  EXPECT_EQ(Count(), "1");
+  EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
+  Tick(6);
+  EXPECT_EQ(Count(), "7");
+  EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>c<<", ">>b<<", ">>a<<"}));
+  const Lines afterSeven = Box();
+  Tick();
+  EXPECT_EQ(Count(), "8");
+  EXPECT_EQ(Box(), afterSeven);
+}
+
+TEST_F(ProgramTest, AnActivationStartsAFreshBatchWhereTheFileLeftOff) {
+  folder.WriteDataFile("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10\n");
+  Start();
+  Tick(57);
+  ActivateAgain();
+  EXPECT_EQ(Box(), kHeader);
+  EXPECT_EQ(Count(), "57");
+  Tick();
+  EXPECT_EQ(Count(), "1");
+  Tick(6);
+  EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>L10<<", ">>L9<<", ">>L8<<"}));
+}
+
+TEST_F(ProgramTest, FocusBackFromAnotherProgramLeavesCounterAndBoxAsTheyWere) {
+  folder.WriteDataFile("a\nb\n");
+  Start();
+  Tick(2);
+  backend.windows.at(0)->events.FocusArrived();
+  Tick();
+  EXPECT_EQ(Count(), "3");
+  EXPECT_EQ(Box(), AboveHeader({">><<", ">>b<<", ">>a<<"}));
+}
+
+TEST_F(ProgramTest, TypedTextStaysBelowLaterLinesUntilTheNextActivation) {
+  folder.WriteDataFile("x\xE9y\n");
+  Start();
+  backend.windows.at(1)->memos.at(0)->text = "typed\n---";
+  Tick();
+  EXPECT_EQ(Box(), (Lines{">>x?y<<", "typed", "---"}));
+  ActivateAgain();
+  EXPECT_EQ(Box(), kHeader);
+}
+
+TEST_F(ProgramTest, CounterWrapsToTheSmallestValueAndThenReads) {
+  folder.WriteDataFile("a\n");
+  Start();
+  KVR507f1->liCyclesCount = INT32_MAX;
+  Tick();
+  EXPECT_EQ(KVR507f1->liCyclesCount, INT32_MIN);
+  EXPECT_EQ(Count(), "-2147483648");
+  EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
+}
+
+TEST_F(ProgramTest, MissingDataFileIsReportedAndEveryReadThenFails) {
+  backend.programFilePath = "/somewhere/else/renamed-kvr507";
+  backend.answerBox = [this](const fake::ErrorBox&) {
+    Tick(3);  // the box's own loop delivers ticks before the readings window exists
+    return ui::native::ErrorBoxAnswer::Ok;
+  };
+  Start();
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].caption, "renamed-kvr507");
+  EXPECT_EQ(backend.boxes[0].text,
+            "File not found.\r\rPress OK to ignore and risk data corruption.\r"
+            "Press Cancel to kill the program.");
+  EXPECT_EQ(Count(), "laCyclesCount") << "ticks before the readings window are left out";
+  EXPECT_EQ(Box(), kHeader);
+
+  const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+  EXPECT_EQ(record.wErr, 999);
+  EXPECT_EQ(record.sRec, ">><<");
+  Tick(8);
+  EXPECT_EQ(Box(), AboveHeader(Lines(7, kErrorLine)));
+}
+
+TEST_F(ProgramTest, CancelAtTheMissingDataFileEndsTheProgramBeforeAnyWindowShows) {
+  EXPECT_EXIT(
+      {
+        backend.answerBox = [](const fake::ErrorBox&) { return ui::native::ErrorBoxAnswer::Other; };
+        app_testing::StartUp(app);
+        std::abort();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "fake_backend.h"
+
+namespace fake {
+
+void Window::Show() {
+  visible = true;
+  log.push_back("Show " + caption);
+}
+
+void Window::Hide() {
+  visible = false;
+  log.push_back("Hide " + caption);
+}
+
+std::unique_ptr<ui::native::Label> Window::CreateLabel(const ui::native::Rect&) {
+  log.push_back("CreateLabel");
+  auto label = std::make_unique<Label>();
+  labels.push_back(label.get());
+  return label;
+}
+
+std::unique_ptr<ui::native::Memo> Window::CreateMemo(const ui::native::Rect&) {
+  log.push_back("CreateMemo");
+  auto memo = std::make_unique<Memo>();
+  memos.push_back(memo.get());
+  return memo;
+}
+
+void Timer::Start(int interval) {
+  intervalMs = interval;
+  log.push_back("Start " + std::to_string(interval));
+}
+
+bool Backend::Initialize(std::string& error) {
+  error = initializeError;
+  return initializeError.empty();
+}
+
+std::unique_ptr<ui::native::Window> Backend::CreateWindow(ui::native::WindowEvents& events) {
+  auto window = std::make_unique<Window>(events, log);
+  windows.push_back(window.get());
+  return window;
+}
+
+std::unique_ptr<ui::native::Timer> Backend::CreateTimer(std::function<void()> tick) {
+  auto timer = std::make_unique<Timer>(std::move(tick), log);
+  timers.push_back(timer.get());
+  return timer;
+}
+
+void Backend::RunLoop() {
+  log.push_back("RunLoop");
+  if (loop) loop();
+}
+
+ui::native::ErrorBoxAnswer Backend::ShowErrorBox(const std::string& caption,
+                                                 const std::string& text) {
+  log.push_back("ErrorBox");
+  boxes.push_back({caption, text});
+  return answerBox(boxes.back());
+}
+
+}  // namespace fake

@@ -1,0 +1,100 @@
+// A backend without a windowing system: it records what the core asks of it,
+// in one log, and lets a test raise the events a real one would report.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/native.h"
+
+namespace fake {
+
+using Log = std::vector<std::string>;
+
+struct Label : ui::native::Label {
+  void SetText(const std::string& value) override { text = value; }
+  std::string text;
+};
+
+struct Memo : ui::native::Memo {
+  std::string Text() const override { return text; }
+  void SetText(const std::string& value) override { text = value; }
+  std::string text;
+};
+
+struct Window : ui::native::Window {
+  Window(ui::native::WindowEvents& windowEvents, Log& backendLog)
+      : events(windowEvents), log(backendLog) {}
+  void SetCaption(const std::string& value) override { caption = value; }
+  void SetClientRect(const ui::native::Rect& value) override { clientRect = value; }
+  void SetBorderIcons(bool menu, bool minimize, bool maximize) override {
+    systemMenu = menu;
+    minimizeButton = minimize;
+    maximizeButton = maximize;
+  }
+  void Show() override;
+  void Hide() override;
+  std::unique_ptr<ui::native::Label> CreateLabel(const ui::native::Rect& place) override;
+  std::unique_ptr<ui::native::Memo> CreateMemo(const ui::native::Rect& place) override;
+
+  ui::native::WindowEvents& events;
+  Log& log;
+  std::string caption;
+  ui::native::Rect clientRect;
+  bool systemMenu = false;
+  bool minimizeButton = false;
+  bool maximizeButton = false;
+  bool visible = false;
+  std::vector<Label*> labels;
+  std::vector<Memo*> memos;
+};
+
+struct Timer : ui::native::Timer {
+  Timer(std::function<void()> callback, Log& backendLog)
+      : tick(std::move(callback)), log(backendLog) {}
+  void Start(int interval) override;
+  void Stop() override { intervalMs = 0; }
+
+  std::function<void()> tick;
+  Log& log;
+  int intervalMs = 0;  // 0: stopped
+};
+
+struct ErrorBox {
+  std::string caption;
+  std::string text;
+};
+
+class Backend : public ui::native::Backend {
+ public:
+  bool Initialize(std::string& error) override;
+  std::unique_ptr<ui::native::Window> CreateWindow(ui::native::WindowEvents& events) override;
+  std::unique_ptr<ui::native::Timer> CreateTimer(std::function<void()> tick) override;
+  void RunLoop() override;
+  void Quit() override { log.push_back("Quit"); }
+  ui::native::ErrorBoxAnswer ShowErrorBox(const std::string& caption,
+                                          const std::string& text) override;
+  std::string ProgramFilePath() override { return programFilePath; }
+
+  // Set by the test.
+  std::string initializeError;  // non-empty: no display
+  std::string programFilePath = "/opt/tools/kvr507";
+  // Runs inside RunLoop, as the messages of the loop would.
+  std::function<void()> loop;
+  // Answers each box; it runs inside the box, as the box's own loop would.
+  std::function<ui::native::ErrorBoxAnswer(const ErrorBox&)> answerBox = [](const ErrorBox&) {
+    return ui::native::ErrorBoxAnswer::Ok;
+  };
+
+  // Recorded.
+  // "CreateLabel", "CreateMemo", "Show <caption>", "Hide <caption>", "Start <ms>", "RunLoop",
+  // "Quit", "ErrorBox", as they happen.
+  Log log;
+  std::vector<Window*> windows;
+  std::vector<Timer*> timers;
+  std::vector<ErrorBox> boxes;
+};
+
+}  // namespace fake

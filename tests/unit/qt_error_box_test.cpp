@@ -1,0 +1,124 @@
+// The error box, answered for real from a timer while its modal loop runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "qt_test_app.h"
+#include "ui/native.h"
+
+namespace {
+
+using ui::native::ErrorBoxAnswer;
+using ui::native::Platform;
+
+const char kText[] = "File not found.\r\rPress OK to ignore and risk data corruption.\r"
+                     "Press Cancel to kill the program.";
+
+// Shows the box and hands it to `act` once it is on screen.
+ErrorBoxAnswer ShowAndAct(const std::function<void(QMessageBox&)>& act,
+                          const std::string& caption = "kvr507") {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    poll.stop();
+    act(*box);
+  });
+  poll.start(10);
+  return Platform().ShowErrorBox(caption, kText);
+}
+
+class QtErrorBoxTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartQtBackend(); }
+};
+
+TEST_F(QtErrorBoxTest, OnlyOkGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox&)> act;
+    ErrorBoxAnswer answer;
+  };
+  const Case cases[] = {
+      {"Enter (OK is the default)",
+       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ErrorBoxAnswer::Ok},
+      {"OK clicked", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); },
+       ErrorBoxAnswer::Ok},
+      {"Cancel clicked", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },
+       ErrorBoxAnswer::Other},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+       ErrorBoxAnswer::Other},
+      {"closed by its frame", [](QMessageBox& box) { box.close(); }, ErrorBoxAnswer::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShowAndAct(c.act), c.answer);
+  }
+}
+
+TEST_F(QtErrorBoxTest, ShowsCaptionPlainTextWithLineBreaksAndTheErrorIcon) {
+  QString title, text;
+  QMessageBox::Icon icon{};
+  Qt::TextFormat format{};
+  QMessageBox::StandardButtons buttons;
+  QPushButton* defaultButton = nullptr;
+  QAbstractButton* okButton = nullptr;
+  ShowAndAct(
+      [&](QMessageBox& box) {
+        title = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        format = box.textFormat();
+        buttons = box.standardButtons();
+        defaultButton = box.defaultButton();
+        okButton = box.button(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->click();
+      },
+      "renamed <b>program</b>");
+  EXPECT_EQ(title, "renamed <b>program</b>");
+  EXPECT_EQ(text,
+            "File not found.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(defaultButton, okButton);
+}
+
+TEST_F(QtErrorBoxTest, CtrlCCopiesCaptionAndTextInTheWindowsFormat) {
+  QGuiApplication::clipboard()->clear();
+  ShowAndAct(
+      [](QMessageBox& box) {
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        box.button(QMessageBox::Ok)->click();
+      },
+      "kvr507");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            "---------------------------\n"
+            "kvr507\n"
+            "---------------------------\n"
+            "File not found.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.\n"
+            "---------------------------\n"
+            "OK   Cancel\n"
+            "---------------------------\n");
+}
+
+TEST_F(QtErrorBoxTest, TimersTickWhileTheBoxIsOpen) {
+  int ticks = 0;
+  auto timer = Platform().CreateTimer([&] { ++ticks; });
+  timer->Start(10);
+  ShowAndAct([&](QMessageBox& box) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    box.button(QMessageBox::Ok)->click();
+  });
+  EXPECT_GE(ticks, 3);
+}
+
+}  // namespace

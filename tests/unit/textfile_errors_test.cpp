@@ -1,0 +1,197 @@
+// Failed opens and the result check: codes, exception classes and messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "textfile/textfile.h"
+#include "textfile_test_support.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace textfile {
+namespace {
+
+using testing::TempDir;
+
+TEST(ResultFromOsErrorTest, MapsTheOperatingSystemCodes) {
+  const struct {
+    std::uint32_t error;
+    int result;
+  } cases[] = {{0, 0},     {2, 2},   {18, 18},   {19, 150},  {30, 161},
+               {31, 162},  {32, 5},  {145, 5},   {183, 5},   {112, 101},
+               {109, 109}, {33, 33}, {206, 206}, {232, 232}, {1921, 1921}};
+  for (const auto& c : cases) EXPECT_EQ(ResultFromOsError(c.error), c.result) << c.error;
+}
+
+TEST(CheckInOutResultTest, RaisesTheInputOutputSetAsEInOutError) {
+  const struct {
+    int result;
+    const char* message;
+  } cases[] = {{2, "File not found"},      {3, "Invalid filename"},
+               {4, "Too many open files"}, {5, "Access denied"},
+               {6, "Invalid file handle"}, {100, "Read past end of file"},
+               {101, "Disk Full"},         {102, "File not assigned"},
+               {103, "File not open"},     {105, "File not open for output"},
+               {106, "Invalid input"}};
+  for (const auto& c : cases) {
+    try {
+      CheckInOutResult(c.result);
+      ADD_FAILURE() << c.result << " raised nothing";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode, c.result);
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(CheckInOutResultTest, RaisesAnyOtherCodeAsPlainException) {
+  const struct {
+    int result;
+    const char* message;
+  } cases[] = {{1, "Unknown Run-Time error : 001"},    {7, "Unknown Run-Time error : 007"},
+               {104, "Unknown Run-Time error : 104"},  {161, "Unknown Run-Time error : 161"},
+               {200, "Unknown Run-Time error : 200"},  {234, "Unknown Run-Time error : 234"},
+               {1921, "Unknown Run-Time error : 1921"}};
+  for (const auto& c : cases) {
+    try {
+      CheckInOutResult(c.result);
+      ADD_FAILURE() << c.result << " raised nothing";
+    } catch (const EInOutError&) {
+      ADD_FAILURE() << c.result << " raised an EInOutError";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  EXPECT_NO_THROW(CheckInOutResult(0));
+}
+
+void ExpectFailedOpen(const std::string& name, int result, const char* message) {
+  Text file;
+  AssignFile(file, name);
+  const int opened = Reset(file);
+  EXPECT_EQ(opened, result) << name;
+  try {
+    CheckInOutResult(opened);
+    ADD_FAILURE() << name << " opened";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), message);
+  }
+  EXPECT_EQ(file.mode, TextMode::Closed);
+  EXPECT_EQ(file.handle, os::kInvalidHandle);
+
+  // Every later read of the closed value fails, however often it is tried.
+  for (int i = 0; i < 3; ++i) {
+    std::string line = "stale";
+    EXPECT_EQ(ReadLineText(file, line), kResultFileNotOpen);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(ReadLineEnd(file), kResultFileNotOpen);
+  }
+}
+
+TEST(OpenTest, RefusesWhatCannotBeRead) {
+  TempDir dir;
+  dir.Write("plain.txt", "a\n");
+  std::filesystem::create_directory(dir.path() / "folder.txt");
+
+  ExpectFailedOpen(dir.Path("missing.txt"), 2, "File not found");
+  ExpectFailedOpen(dir.Path("folder.txt"), 5, "Access denied");
+  ExpectFailedOpen(dir.Path("plain.txt") + "/inner.txt", 3, "Invalid filename");
+}
+
+TEST(OpenTest, RefusesASecondOpenerWhileHeld) {
+  TempDir dir;
+  const std::string name = dir.Write("data.txt", "first\nsecond\n");
+  Text held;
+  AssignFile(held, name);
+  ASSERT_EQ(Reset(held), 0);
+
+  ExpectFailedOpen(name, 5, "Access denied");
+  EXPECT_EQ(testing::ReadLines(held, 2), (std::vector<std::string>{"first", "second"}));
+  testing::CloseForTest(held);
+}
+
+TEST(OpenTest, ResolvesARelativeNameAgainstTheWorkingDirectory) {
+  TempDir dir;
+  dir.Write("data.txt", "here\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Text file;
+  AssignFile(file, "data.txt");
+  const int opened = Reset(file);
+  std::filesystem::current_path(previous);
+
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(testing::ReadLines(file, 1), std::vector<std::string>{"here"});
+  testing::CloseForTest(file);
+}
+
+TEST(AssignFileTest, KeepsTheFirst255Characters) {
+  Text file;
+  const std::string name = std::string(255, 'n') + "cut";
+  AssignFile(file, name);
+  EXPECT_EQ(std::string(file.name), name.substr(0, 255));
+  EXPECT_EQ(file.mode, TextMode::Closed);
+  EXPECT_EQ(file.buffer, file.ownBuffer);
+}
+
+#ifndef _WIN32
+// Runs `body` in a child process and returns the result it exits with.
+template <typename Body>
+int ResultInChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OpenTest, RefusesAnotherProcessWhileHeld) {
+  TempDir dir;
+  const std::string name = dir.Write("data.txt", "a\n");
+  Text held;
+  AssignFile(held, name);
+  ASSERT_EQ(Reset(held), 0);
+
+  EXPECT_EQ(ResultInChild([&] {
+              Text other;
+              AssignFile(other, name);
+              return Reset(other);
+            }),
+            5);
+  testing::CloseForTest(held);
+}
+
+TEST(OpenTest, ReportsTooManyOpenFiles) {
+  TempDir dir;
+  const std::string name = dir.Write("data.txt", "a\n");
+  EXPECT_EQ(ResultInChild([&] {
+              const rlimit none{0, 0};
+              setrlimit(RLIMIT_NOFILE, &none);
+              Text file;
+              AssignFile(file, name);
+              return Reset(file);
+            }),
+            4);
+}
+
+TEST(OpenTest, AFifoOfThatNameDoesNotStall) {
+  TempDir dir;
+  const std::string name = dir.Path("data.txt");
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  Text file;
+  AssignFile(file, name);
+  ASSERT_EQ(Reset(file), 0);  // no writer: the end of the data at once
+  EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"", ""}));
+  testing::CloseForTest(file);
+}
+#endif
+
+}  // namespace
+}  // namespace textfile

@@ -1,0 +1,106 @@
+// Window creation: the order of its steps, the definition and its bindings.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ui_core_fixture.h"
+
+namespace {
+
+using Log = fake::Log;
+
+TEST_F(CoreTest, CreationLoadsTheDefinitionWholeThenStartsTheClockThenRunsOnCreate) {
+  app.Initialize();
+  probe::onCreate = [this](TProbeF1& form) {
+    EXPECT_EQ(first, &form) << "the reference is filled before construction";
+    EXPECT_EQ(app.MainForm(), nullptr) << "main window only once complete";
+    EXPECT_EQ(form.liCount, 0);
+    ASSERT_NE(form.laText, nullptr);
+    EXPECT_EQ(form.laText->Caption(), "laText");
+  };
+  app.CreateForm(first);
+
+  EXPECT_EQ(backend.log, (Log{"CreateLabel", "CreateMemo", "Start 250", "OnCreate self"}));
+  EXPECT_EQ(app.MainForm(), first);
+  const fake::Window& window = *backend.windows.at(0);
+  EXPECT_EQ(window.caption, "Probe");
+  EXPECT_EQ(window.clientRect.left, 1);
+  EXPECT_EQ(window.clientRect.height, 40);
+  EXPECT_TRUE(window.systemMenu && window.minimizeButton && window.maximizeButton);
+  EXPECT_FALSE(window.visible);
+  EXPECT_EQ(window.memos.at(0)->text, "first\nsecond");
+  EXPECT_EQ(first->tiClock->Name(), "tiClock");
+  EXPECT_EQ(first->tiClock->Owner(), first);
+}
+
+TEST_F(CoreTest, OnlyTheFirstWindowCreatedBecomesTheMainWindow) {
+  app.Initialize();
+  app.CreateForm(first);
+  app.CreateForm(second);
+  EXPECT_EQ(app.MainForm(), first);
+  EXPECT_NE(first, second);
+}
+
+TEST_F(CoreTest, HandlersAreBoundByNameToTheirOwnWindow) {
+  app.Initialize();
+  app.CreateForm(first);
+  app.CreateForm(second);
+  backend.log.clear();
+
+  backend.timers.at(1)->tick();
+  second->Show();
+
+  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "Show Probe", "OnActivate self"}));
+}
+
+TEST_F(CoreTest, TimerRunsOnlyWhileEnabledWithAnIntervalAndAHandler) {
+  app.Initialize();
+  app.CreateForm(first);
+  const fake::Timer& timer = *backend.timers.at(0);
+
+  first->tiClock->SetEnabled(false);
+  EXPECT_EQ(timer.intervalMs, 0);
+  first->tiClock->SetEnabled(true);
+  EXPECT_EQ(timer.intervalMs, 250);
+  first->tiClock->SetInterval(0);
+  EXPECT_EQ(timer.intervalMs, 0);
+  first->tiClock->SetInterval(100);
+  first->tiClock->SetOnTimer(nullptr);
+  EXPECT_EQ(timer.intervalMs, 0);
+}
+
+TEST_F(CoreTest, AClassWithoutDefinitionFailsWhenADefinitionIsRequired) {
+  app.Initialize();
+  ui::RequireDerivedFormResource = true;
+  TBareF1* bare = nullptr;
+  EXPECT_THROW(app.CreateForm(bare), std::runtime_error);
+  EXPECT_EQ(bare, nullptr);
+  EXPECT_EQ(app.MainForm(), nullptr);
+  EXPECT_TRUE(backend.windows.empty());
+
+  ui::RequireDerivedFormResource = false;
+  app.CreateForm(bare);
+  EXPECT_NE(bare, nullptr);
+  EXPECT_EQ(app.MainForm(), bare);
+}
+
+TEST_F(CoreTest, AFailingCreationHandlerIsReportedAndTheConstructionGoesOn) {
+  app.Initialize();
+  probe::onCreate = [](TProbeF1&) { throw std::runtime_error("File not found"); };
+  app.CreateForm(first);
+
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].text.substr(0, 17), "File not found.\r\r");
+  EXPECT_EQ(app.MainForm(), first);
+}
+
+TEST_F(CoreTest, WithoutCaptureAFailingCreationHandlerLeavesCreateForm) {
+  app.Initialize();
+  app.CaptureExceptions = false;
+  probe::onCreate = [](TProbeF1&) { throw std::runtime_error("boom"); };
+  EXPECT_THROW(app.CreateForm(first), std::runtime_error);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_TRUE(backend.boxes.empty());
+}
+
+}  // namespace

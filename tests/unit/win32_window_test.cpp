@@ -1,0 +1,253 @@
+// The Win32 peers of windows, labels and memos, on real windows under wine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "win32_support.h"
+
+namespace {
+
+using ui::native::Rect;
+using win32_test::Backend;
+using win32_test::EventCounter;
+using win32_test::FindTopLevel;
+using win32_test::PumpFor;
+
+LONG_PTR StyleOf(HWND hwnd) { return ::GetWindowLongPtrW(hwnd, GWL_STYLE); }
+
+RECT ScreenClientRect(HWND hwnd) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(hwnd, &origin);
+  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+struct FrameCase {
+  const char* name;
+  bool borderIcons;  // false: SetBorderIcons(false, false, false)
+  LONG_PTR present;
+  LONG_PTR absent;
+};
+
+class WindowFrame : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(WindowFrame, ClientAreaIsExactlyAsGivenBeforeAndAfterShowing) {
+  const FrameCase& c = GetParam();
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption(c.name);
+  window->SetClientRect({421, 115, 503, 288});
+  if (!c.borderIcons) window->SetBorderIcons(false, false, false);
+
+  const HWND hwnd = FindTopLevel(std::wstring(c.name, c.name + std::strlen(c.name)).c_str());
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(StyleOf(hwnd) & c.present, c.present);
+  EXPECT_EQ(StyleOf(hwnd) & c.absent, 0);
+  for (const bool shown : {false, true}) {
+    if (shown) {
+      window->Show();
+      PumpFor(300);
+    }
+    const RECT client = ScreenClientRect(hwnd);
+    EXPECT_EQ(client.left, 421) << "shown " << shown;
+    EXPECT_EQ(client.top, 115) << "shown " << shown;
+    EXPECT_EQ(client.right - client.left, 503) << "shown " << shown;
+    EXPECT_EQ(client.bottom - client.top, 288) << "shown " << shown;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WindowFrame,
+                         testing::Values(FrameCase{"FullFrame", true, WS_OVERLAPPEDWINDOW, 0},
+                                         FrameCase{"CaptionOnly", false, WS_CAPTION | WS_THICKFRAME,
+                                                   WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Win32Window, CaptionKeepsNonAsciiText) {
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption("Z\xC3\xA4hler \xE2\x82\xAC");  // "Zähler €"
+  EXPECT_NE(FindTopLevel(L"Z\u00E4hler \u20AC"), nullptr);
+}
+
+TEST(Win32Window, CloseRequestLeavesTheWindowAsItIs) {
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption("CloseMe");
+  window->Show();
+  const HWND hwnd = FindTopLevel(L"CloseMe");
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  PumpFor(100);
+  EXPECT_EQ(events.closeRequested, 1);
+  EXPECT_TRUE(::IsWindow(hwnd));
+  EXPECT_TRUE(::IsWindowVisible(hwnd));
+  window->Hide();
+  EXPECT_FALSE(::IsWindowVisible(hwnd));
+}
+
+// Which window the focus arrived in, in order, as the core sees it: Show()
+// counts as an arrival, and a repeated arrival in the same window is none.
+struct FocusLog {
+  std::string windows;
+  void Arrived(char window) {
+    if (windows.empty() || windows.back() != window) windows += window;
+  }
+};
+
+struct LoggedEvents : ui::native::WindowEvents {
+  FocusLog& log;
+  char name;
+  LoggedEvents(FocusLog& l, char n) : log(l), name(n) {}
+  void FocusArrived() override { log.Arrived(name); }
+  void CloseRequested() override {}
+};
+
+// As at start-up: the readings window (R) is shown first, then the main
+// window (M). The X window manager's late focus events for both, which wine
+// turns into activations, must not make it look as if the focus went back
+// to R and then came to M a second time.
+TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
+  FocusLog log;
+  LoggedEvents readingsEvents(log, 'R');
+  LoggedEvents mainEvents(log, 'M');
+  auto readings = Backend().CreateWindow(readingsEvents);
+  readings->SetCaption("Readings");
+  readings->SetClientRect({421, 115, 503, 288});
+  readings->SetBorderIcons(false, false, false);
+  auto memo = readings->CreateMemo({24, 16, 464, 256});
+  auto main = Backend().CreateWindow(mainEvents);
+  main->SetCaption("Main");
+  main->SetClientRect({59, 178, 320, 240});
+  auto label = main->CreateLabel({69, 165, 100, 16});
+  label->SetText("Cycles Completed:");
+  const HWND readingsHwnd = FindTopLevel(L"Readings");
+  const HWND mainHwnd = FindTopLevel(L"Main");
+  const HWND memoHwnd = ::FindWindowExW(readingsHwnd, nullptr, L"EDIT", nullptr);
+
+  readings->Show();
+  log.Arrived('R');
+  EXPECT_EQ(::GetFocus(), memoHwnd);
+  main->Show();
+  log.Arrived('M');
+  PumpFor(1500);
+  EXPECT_EQ(log.windows, "RM");
+  EXPECT_EQ(::GetActiveWindow(), mainHwnd);
+  EXPECT_TRUE(::IsWindowVisible(readingsHwnd));
+
+  // The user goes back to the readings window: its memo has the focus again.
+  ::SetForegroundWindow(readingsHwnd);
+  PumpFor(500);
+  EXPECT_EQ(log.windows, "RMR");
+  EXPECT_EQ(::GetFocus(), memoHwnd);
+  ::SetForegroundWindow(mainHwnd);
+  PumpFor(500);
+  EXPECT_EQ(log.windows, "RMRM");
+}
+
+TEST(Win32Label, SizesItselfToItsTextInTheMessageFont) {
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption("Labels");
+  auto label = window->CreateLabel({69, 165, 100, 16});
+  const HWND hwnd = ::FindWindowExW(FindTopLevel(L"Labels"), nullptr, L"STATIC", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+  EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
+
+  int previousWidth = 0;
+  for (const char* text : {"1", "laCyclesCount", "Cycles Completed: \xE2\x82\xAC"}) {
+    label->SetText(text);
+    RECT place{};
+    ::GetWindowRect(hwnd, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&place), 2);
+    wchar_t shown[64]{};
+    ::GetWindowTextW(hwnd, shown, 64);
+
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, shown, static_cast<int>(wcslen(shown)), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+
+    EXPECT_EQ(place.left, 69) << text;
+    EXPECT_EQ(place.top, 165) << text;
+    EXPECT_EQ(place.right - place.left, extent.cx) << text;
+    EXPECT_EQ(place.bottom - place.top, extent.cy) << text;
+    EXPECT_GT(place.right - place.left, previousWidth) << text;
+    previousWidth = place.right - place.left;
+  }
+  wchar_t shown[64]{};
+  ::GetWindowTextW(hwnd, shown, 64);
+  EXPECT_STREQ(shown, L"Cycles Completed: \u20AC");
+}
+
+class Win32Memo : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = Backend().CreateWindow(events_);
+    window_->SetCaption("Memo");
+    window_->SetClientRect({421, 115, 503, 288});
+    memo_ = window_->CreateMemo({24, 16, 464, 256});
+    hwnd_ = ::FindWindowExW(FindTopLevel(L"Memo"), nullptr, L"EDIT", nullptr);
+    ASSERT_NE(hwnd_, nullptr);
+  }
+
+  std::wstring Shown() const {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  EventCounter events_;
+  std::unique_ptr<ui::native::Window> window_;
+  std::unique_ptr<ui::native::Memo> memo_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
+  const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const LONG_PTR wanted = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP | WS_VISIBLE;
+  EXPECT_EQ(style & wanted, wanted);
+  EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL | ES_READONLY), 0);
+  RECT place{};
+  ::GetWindowRect(hwnd_, &place);
+  EXPECT_EQ(place.right - place.left, 464);
+  EXPECT_EQ(place.bottom - place.top, 256);
+}
+
+TEST_F(Win32Memo, TextRoundTripsWithCrLfInsideTheControl) {
+  const std::string text = "---\n>>\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80<<\n\n>><<";  // ä € 😀
+  memo_->SetText(text);
+  EXPECT_EQ(Shown(), L"---\r\n>>\u00E4\u20AC\U0001F600<<\r\n\r\n>><<");
+  EXPECT_EQ(memo_->Text(), text);
+  memo_->SetText("");
+  EXPECT_EQ(memo_->Text(), "");
+}
+
+TEST_F(Win32Memo, EnterStartsALineAndTabIsNotText) {
+  memo_->SetText("ab");
+  window_->Show();
+  ::SetFocus(hwnd_);
+  ::SendMessageW(hwnd_, EM_SETSEL, 2, 2);
+  for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_TAB}}) {
+    ::PostMessageW(hwnd_, WM_KEYDOWN, key, 1);
+    ::PostMessageW(hwnd_, WM_KEYUP, key, 0xC0000001);
+  }
+  PumpFor(200);
+  EXPECT_EQ(memo_->Text(), "ab\n");
+  EXPECT_EQ(::GetFocus(), hwnd_);  // the only control of the window keeps the focus
+}
+
+}  // namespace
