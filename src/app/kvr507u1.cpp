@@ -77,7 +77,7 @@ void TKVR507f1::FormActivate(ui::TComponent*) {
 void TKVR507f1::FormCreate(ui::TComponent*) {
   sDtLgPath = "";
   sDtLgName = "KVR507datafile.txt";
-  textfile::AssignFile(dfDtLg, sDtLgPath + sDtLgName);
+  textfile::BindName(dfDtLg, sDtLgPath + sDtLgName);
   textfile::CheckInOutResult(textfile::Reset(dfDtLg));
 }
 

@@ -70,7 +70,7 @@ const char* InOutMessage(int result) {
 
 }  // namespace
 
-void AssignFile(Text& file, const std::string& name) {
+void BindName(Text& file, const std::string& name) {
   file.handle = os::kInvalidHandle;
   file.mode = TextMode::Closed;
   const std::size_t length = std::min<std::size_t>(name.size(), kTextNameLength);

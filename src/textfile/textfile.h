@@ -1,6 +1,6 @@
 // The text-file variable and the operations the program reads through.
 //
-// Every operation but AssignFile returns a result code (0 = success) that the
+// Every operation but BindName returns a result code (0 = success) that the
 // caller hands straight to CheckInOutResult, which raises a nonzero one.
 #pragma once
 
@@ -50,7 +50,7 @@ struct Text {
 inline constexpr int kResultFileNotOpen = 103;
 
 // Binds a name (cut to 255 characters); mode closed, no handle. Never fails.
-void AssignFile(Text& file, const std::string& name);
+void BindName(Text& file, const std::string& name);
 
 // Opens the bound file for reading, exclusively, and fills the buffer.
 [[nodiscard]] int Reset(Text& file);

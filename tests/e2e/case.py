@@ -111,4 +111,7 @@ class ProgramCase(unittest.TestCase):
 
     def end_politely(self, process):
         self.desktop.close(MAIN)
-        self.assertEqual(process.wait_exit(), 0)
+        self.assert_exit_code(process, 0)
+
+    def assert_exit_code(self, process, code):
+        self.assertEqual(process.wait_exit(), code, f"the program's output: {process.output()}")

@@ -164,12 +164,21 @@ class Desktop:
         return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                                "Width", "Height"))
 
+    def motif_hints(self, window):
+        """The window's _MOTIF_WM_HINTS as (flags, functions, decorations), or
+        None when it asks nothing of the window manager."""
+        out = self._tool(["xprop", "-id", str(window), "_MOTIF_WM_HINTS"]).stdout
+        if "=" not in out:
+            return None
+        values = [int(v.strip(), 16) for v in out.split("=", 1)[1].split(",")]
+        return tuple(values[:3])
+
     def activate(self, window):
         self.xdotool("windowactivate", "--sync", str(window))
 
     def click(self, window, x, y):
         """A left click at (x, y) inside the window."""
-        self.xdotool("mousemove", "--sync", "--window", str(window), str(x), str(y),
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y),
                      "click", "1")
 
     def keys(self, *keys):

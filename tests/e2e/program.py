@@ -26,7 +26,6 @@ class Launcher:
             raise DesktopError(f"no program file {program}")
         self.argv = runner + [str(self.program_file)]
         self.under_wine = Path(self.argv[0]).name == "wine"
-        self.desktop = desktop
         self.env = desktop.env()
         self._prefix = None
         if self.under_wine:

@@ -38,7 +38,7 @@ class MissingDataFile(ProgramCase):
                 text, box = self.error_box(process, caption or self.launcher.caption)
                 self.assertEqual(text, FILE_NOT_FOUND)
                 self.answer_box(box, *keys)
-                self.assertEqual(self.wait_exit_without_window(process), 0)
+                self.assertEqual(self.wait_exit_without_window(process), 0, process.output())
 
 
 if __name__ == "__main__":

@@ -35,8 +35,12 @@ class Readings(ProgramCase):
         first = [framed(x) for x in reversed(lines[:7])]
         self.wait_readings(process, first + HEADER)
 
-        # Copying focused the readings window; back to the main window.
-        self.desktop.click(self.desktop.windows(MAIN)[0], *MAIN_POINT)
+        # Copying focused the readings window; back to the main window, and
+        # no copy before the window manager has given it the focus.
+        main = self.desktop.windows(MAIN)[0]
+        self.desktop.click(main, *MAIN_POINT)
+        self.wait_alive(process, lambda: self.desktop.active_window() == main,
+                        "the main window to take the focus", 10)
 
         def cleared():
             box = self.readings()

@@ -14,7 +14,7 @@ class SecondInstance(ProgramCase):
         text, box = self.error_box(second, self.launcher.caption)
         self.assertEqual(text[0], "Access denied.")
         self.answer_box(box, "Tab", "space")
-        self.assertEqual(second.wait_exit(), 0)
+        self.assert_exit_code(second, 0)
         self.assertTrue(first.running(), "the first instance ended")
         for title in (MAIN, READINGS):
             self.assertEqual(len(self.desktop.windows(title)), 1, f"{title} of the first instance")

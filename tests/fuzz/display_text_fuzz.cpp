@@ -18,7 +18,9 @@ bool IsValidUtf8WithoutZero(std::string_view text) {
     if (lead == 0) return false;
     int length = 1;
     std::uint32_t value = lead;
-    if (lead >= 0xF0) {
+    if (lead >= 0xF8) {
+      return false;  // no sequence starts there
+    } else if (lead >= 0xF0) {
       length = 4;
       value = lead & 0x07u;
     } else if (lead >= 0xE0) {

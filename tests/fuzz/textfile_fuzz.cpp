@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   textfile::Text file;
-  textfile::AssignFile(file, "fuzz.txt");
+  textfile::BindName(file, "fuzz.txt");
   if (textfile::Reset(file) != 0) __builtin_trap();
   const std::vector<std::string> expected = textfile::testing::ReferenceLines(contents);
   std::string line;

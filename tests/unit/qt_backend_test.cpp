@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,8 @@ TEST(QtBackendStartTest, NoDisplayIsAnErrorNotACrash) {
     const char* message;  // a regular expression
   };
   const Case cases[] = {
-      {nullptr, "\\[cannot open the display: DISPLAY is not set\\]"},
-      {":987", "\\[cannot open the display \":987\"\\]"},
+      {nullptr, "\\[DISPLAY is not set\\]"},
+      {":987", "\\[cannot connect to the X server \":987\"\\]"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
@@ -46,14 +47,26 @@ class QtBackendTest : public ::testing::Test {
   static void SetUpTestSuite() { StartQtBackend(); }
 };
 
+struct CloseCounter : ui::native::WindowEvents {
+  void FocusArrived() override {}
+  void CloseRequested() override { ++closeRequested; }
+  int closeRequested = 0;
+};
+
+// Our windows refuse to close, which must not keep the loop from stopping.
 TEST_F(QtBackendTest, QuitLetsTheLoopHandleWhatIsWaitingThenReturns) {
+  CloseCounter events;
+  auto window = Platform().CreateWindow(events);
+  window->Show();
   bool waitingHandled = false;
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] { waitingHandled = true; });
     Platform().Quit();
   });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(); });  // rather a failure than a hang
   Platform().RunLoop();
   EXPECT_TRUE(waitingHandled);
+  EXPECT_EQ(events.closeRequested, 0);
 }
 
 TEST_F(QtBackendTest, ProgramFilePathIsTheRunningFile) {

@@ -17,8 +17,9 @@ namespace {
 using ui::native::ErrorBoxAnswer;
 using ui::native::Platform;
 
-const char kText[] = "File not found.\r\rPress OK to ignore and risk data corruption.\r"
-                     "Press Cancel to kill the program.";
+const char kText[] =
+    "File not found.\r\rPress OK to ignore and risk data corruption.\r"
+    "Press Cancel to kill the program.";
 
 // Shows the box and hands it to `act` once it is on screen.
 ErrorBoxAnswer ShowAndAct(const std::function<void(QMessageBox&)>& act,
@@ -46,8 +47,8 @@ TEST_F(QtErrorBoxTest, OnlyOkGoesOn) {
     ErrorBoxAnswer answer;
   };
   const Case cases[] = {
-      {"Enter (OK is the default)",
-       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ErrorBoxAnswer::Ok},
+      {"Enter (OK is the default)", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+       ErrorBoxAnswer::Ok},
       {"OK clicked", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); },
        ErrorBoxAnswer::Ok},
       {"Cancel clicked", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },

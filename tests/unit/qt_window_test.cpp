@@ -25,8 +25,7 @@ struct EventLog : ui::native::WindowEvents {
 
 // A peer window together with the QWidget behind it, found by its caption.
 struct TestWindow {
-  explicit TestWindow(const std::string& caption)
-      : window(Platform().CreateWindow(events)) {
+  explicit TestWindow(const std::string& caption) : window(Platform().CreateWindow(events)) {
     window->SetCaption(caption);
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->windowTitle() == QString::fromStdString(caption)) widget = top;

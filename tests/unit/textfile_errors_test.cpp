@@ -74,7 +74,7 @@ TEST(CheckInOutResultTest, RaisesAnyOtherCodeAsPlainException) {
 
 void ExpectFailedOpen(const std::string& name, int result, const char* message) {
   Text file;
-  AssignFile(file, name);
+  BindName(file, name);
   const int opened = Reset(file);
   EXPECT_EQ(opened, result) << name;
   try {
@@ -109,7 +109,7 @@ TEST(OpenTest, RefusesASecondOpenerWhileHeld) {
   TempDir dir;
   const std::string name = dir.Write("data.txt", "first\nsecond\n");
   Text held;
-  AssignFile(held, name);
+  BindName(held, name);
   ASSERT_EQ(Reset(held), 0);
 
   ExpectFailedOpen(name, 5, "Access denied");
@@ -123,7 +123,7 @@ TEST(OpenTest, ResolvesARelativeNameAgainstTheWorkingDirectory) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   Text file;
-  AssignFile(file, "data.txt");
+  BindName(file, "data.txt");
   const int opened = Reset(file);
   std::filesystem::current_path(previous);
 
@@ -135,7 +135,7 @@ TEST(OpenTest, ResolvesARelativeNameAgainstTheWorkingDirectory) {
 TEST(AssignFileTest, KeepsTheFirst255Characters) {
   Text file;
   const std::string name = std::string(255, 'n') + "cut";
-  AssignFile(file, name);
+  BindName(file, name);
   EXPECT_EQ(std::string(file.name), name.substr(0, 255));
   EXPECT_EQ(file.mode, TextMode::Closed);
   EXPECT_EQ(file.buffer, file.ownBuffer);
@@ -156,12 +156,12 @@ TEST(OpenTest, RefusesAnotherProcessWhileHeld) {
   TempDir dir;
   const std::string name = dir.Write("data.txt", "a\n");
   Text held;
-  AssignFile(held, name);
+  BindName(held, name);
   ASSERT_EQ(Reset(held), 0);
 
   EXPECT_EQ(ResultInChild([&] {
               Text other;
-              AssignFile(other, name);
+              BindName(other, name);
               return Reset(other);
             }),
             5);
@@ -175,7 +175,7 @@ TEST(OpenTest, ReportsTooManyOpenFiles) {
               const rlimit none{0, 0};
               setrlimit(RLIMIT_NOFILE, &none);
               Text file;
-              AssignFile(file, name);
+              BindName(file, name);
               return Reset(file);
             }),
             4);
@@ -186,7 +186,7 @@ TEST(OpenTest, AFifoOfThatNameDoesNotStall) {
   const std::string name = dir.Path("data.txt");
   ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
   Text file;
-  AssignFile(file, name);
+  BindName(file, name);
   ASSERT_EQ(Reset(file), 0);  // no writer: the end of the data at once
   EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"", ""}));
   testing::CloseForTest(file);

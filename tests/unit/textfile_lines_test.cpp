@@ -59,7 +59,7 @@ class LinesTest : public ::testing::TestWithParam<LinesCase> {};
 TEST_P(LinesTest, GivesTheLinesThenEmptyTexts) {
   TempDir dir;
   Text file;
-  AssignFile(file, dir.Write("data.txt", GetParam().data));
+  BindName(file, dir.Write("data.txt", GetParam().data));
   ASSERT_EQ(Reset(file), 0);
 
   const std::vector<std::string>& expected = GetParam().lines;

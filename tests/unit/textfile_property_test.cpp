@@ -36,7 +36,7 @@ TEST(PropertyTest, RandomFilesGiveTheReferenceLines) {
     if (shortReads) fake.readLimit = [&random] { return 1 + random() % 256; };
 
     Text file;
-    AssignFile(file, "random.txt");
+    BindName(file, "random.txt");
     ASSERT_EQ(Reset(file), 0);
     const std::vector<std::string> expected = testing::ReferenceLines(data);
     ASSERT_EQ(testing::ReadLines(file, expected.size() + 2), testing::ThenEmpty(expected, 2))

@@ -13,7 +13,7 @@ namespace {
 
 Text OpenedFake() {
   Text file;
-  AssignFile(file, "fake.txt");
+  BindName(file, "fake.txt");
   EXPECT_EQ(Reset(file), 0);
   return file;
 }
@@ -21,7 +21,7 @@ Text OpenedFake() {
 TEST(SeamTest, EachRefillIsOneReadOfTheNextBytes) {
   fake_os::File& fake = fake_os::Install(std::string(599, 'a') + "\n");
   Text file;
-  AssignFile(file, "fake.txt");
+  BindName(file, "fake.txt");
   ASSERT_EQ(Reset(file), 0);
   EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{std::string(599, 'a'), ""}));
 
@@ -37,7 +37,7 @@ TEST(SeamTest, EachRefillIsOneReadOfTheNextBytes) {
 TEST(SeamTest, AFailedOpenReportsTheMappedCode) {
   fake_os::Install("a\n").openError = os::kErrorSharingViolation;
   Text file;
-  AssignFile(file, "fake.txt");
+  BindName(file, "fake.txt");
   EXPECT_EQ(Reset(file), 5);
   EXPECT_EQ(file.mode, TextMode::Closed);
 }
@@ -45,7 +45,7 @@ TEST(SeamTest, AFailedOpenReportsTheMappedCode) {
 TEST(SeamTest, AFailedFirstRefillIsTriedAgainByTheFirstRead) {
   fake_os::Install("first\n").readErrors[0] = os::kErrorInvalidHandle;
   Text file;
-  AssignFile(file, "fake.txt");
+  BindName(file, "fake.txt");
   EXPECT_EQ(Reset(file), 6);
   EXPECT_EQ(file.mode, TextMode::Input);
   EXPECT_EQ(testing::ReadLines(file, 1), std::vector<std::string>{"first"});

@@ -40,7 +40,7 @@ Reading ReadOne(Text& file) {
 TEST(SnapshotTest, StoringBackLeavesTheVariableAsItWas) {
   TempDir dir;
   Text file;
-  AssignFile(file, dir.Write("data.txt", "one\r\ntwo\n"));
+  BindName(file, dir.Write("data.txt", "one\r\ntwo\n"));
   ASSERT_EQ(Reset(file), 0);
   std::string line;
   ASSERT_EQ(ReadLineText(file, line), 0);
@@ -63,7 +63,7 @@ TEST(SnapshotTest, ReadsRunInOrderWhenEverySnapshotIsStoredBack) {
   }
   const std::string name = dir.Write("data.txt", data);
   Text file;
-  AssignFile(file, name);
+  BindName(file, name);
   ASSERT_EQ(Reset(file), 0);
 
   std::vector<std::string> lines;
@@ -76,7 +76,7 @@ TEST(SnapshotTest, ReadsRunInOrderWhenEverySnapshotIsStoredBack) {
 
   // The snapshots are gone, the file is still held.
   Text other;
-  AssignFile(other, name);
+  BindName(other, name);
   EXPECT_EQ(Reset(other), 5);
   testing::CloseForTest(file);
 }

@@ -21,3 +21,16 @@ if(WIN32)
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   set_tests_properties(win32_backend_test PROPERTIES RESOURCE_LOCK x_display)
 endif()
+
+if(NOT WIN32)
+  # The Qt backend on real widgets, under Qt's offscreen platform.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_unit_test(qt_backend_test
+    SOURCES qt_backend_test.cpp qt_window_test.cpp qt_error_box_test.cpp
+    LIBS ui_qt Qt6::Test)
+  set_tests_properties(qt_backend_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+  # The program in-process on the Qt backend, answering the real error box.
+  add_unit_test(qt_app_test SOURCES qt_app_test.cpp LIBS kvr507_app ui)
+  set_tests_properties(qt_app_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

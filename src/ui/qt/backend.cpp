@@ -1,7 +1,9 @@
 // The Qt backend: the application object, the message loop and the factories
 // of the peers.
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,12 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+// Leaves the peers holding empty handles, which they then do not touch.
+void ShutDown() {
+  qDeleteAll(QApplication::topLevelWidgets());
+  delete QCoreApplication::instance();
+}
+
 class QtBackend final : public Backend {
  public:
   bool Initialize(std::string& error) override {
@@ -31,11 +39,16 @@ class QtBackend final : public Backend {
     static std::string programName = ProgramFilePath();
     static int argc = 1;
     static char* argv[] = {programName.data(), nullptr};
-    // Never deleted: the windows, owned by the core, may outlive main().
-    new QApplication(argc, argv);
+    new QApplication(argc, argv);  // ended by ShutDown() once the loop has run
     // Only the core ends the program, never the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ApplicationIcon());
+    // The window definitions place their controls in pixels for an 8-point
+    // dialog font; the desktop's larger default would run the labels of the
+    // main window into each other.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
     return true;
   }
 
@@ -47,13 +60,22 @@ class QtBackend final : public Backend {
     return std::make_unique<QtTimer>(std::move(tick));
   }
 
-  void RunLoop() override { QApplication::exec(); }
+  void RunLoop() override {
+    QApplication::exec();
+    // Once the loop has stopped the program ends, and the core's windows go
+    // with its global application object, during static destruction, after
+    // the global objects Qt made while it ran. Qt's widgets and application
+    // object are ended before those, by a handler registered after them.
+    static const bool registered = std::atexit(ShutDown) == 0;
+    (void)registered;
+  }
 
   // Queued behind the events already waiting, which the loop still handles.
   // exit, not quit: Qt 6's quit first asks every window to close, and ours
   // refuse, since the core decides what a close does.
   void Quit() override {
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
 
   ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text) override {

@@ -26,8 +26,8 @@ bool DisplayReachable(std::string& error) {
   xcb_disconnect(connection);
   if (connected) return true;
   const QByteArray display = qgetenv("DISPLAY");
-  error = display.isEmpty() ? std::string("cannot open the display: DISPLAY is not set")
-                            : "cannot open the display \"" + display.toStdString() + "\"";
+  error = display.isEmpty() ? std::string("DISPLAY is not set")
+                            : "cannot connect to the X server \"" + display.toStdString() + "\"";
   return false;
 }
 

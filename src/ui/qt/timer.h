@@ -1,6 +1,7 @@
 // The timer peer: a QTimer of the GUI thread.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -11,11 +12,13 @@ namespace ui::native::qt {
 class QtTimer final : public Timer {
  public:
   explicit QtTimer(std::function<void()> tick);
+  ~QtTimer() override;
   void Start(int intervalMs) override;
   void Stop() override;
 
  private:
-  QTimer timer_;
+  // Owned by the application object, which may go first, at shutdown.
+  QPointer<QTimer> timer_;
 };
 
 }  // namespace ui::native::qt

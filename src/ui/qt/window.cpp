@@ -15,22 +15,48 @@ namespace {
 // awaited window's own activation arrives, the activations of the windows
 // shown before it are stale and not reported: otherwise two windows shown in
 // a row would look like the user moving from the first to the second.
-QPointer<QtWindow> awaitedActivation;
+QPointer<QWidget> awaitedActivation;
+
+// The widget itself: it reports activations and close requests.
+class Surface final : public QWidget {
+ public:
+  explicit Surface(WindowEvents& events) : events_(events) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      if (awaitedActivation == nullptr || awaitedActivation == this) {
+        awaitedActivation = nullptr;
+        events_.FocusArrived();
+      }
+    }
+    return QWidget::event(event);
+  }
+
+  // The core decides what a close request does: hide the window or end the program.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    events_.CloseRequested();
+  }
+
+ private:
+  WindowEvents& events_;
+};
 
 }  // namespace
 
-QtWindow::QtWindow(WindowEvents& events) : events_(events) {}
+QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {}
 
-QtWindow::~QtWindow() = default;
+QtWindow::~QtWindow() { delete widget_; }
 
 void QtWindow::SetCaption(const std::string& caption) {
-  setWindowTitle(QString::fromStdString(caption));
+  widget_->setWindowTitle(QString::fromStdString(caption));
 }
 
 // For a top-level widget the geometry is that of the client area; setting it
 // also keeps the window manager from choosing a place of its own.
 void QtWindow::SetClientRect(const Rect& rect) {
-  setGeometry(rect.left, rect.top, rect.width, rect.height);
+  widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
 void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
@@ -42,46 +68,36 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   }
   // Changing the flags moves the window by its frame position; the client
   // area stays where it was placed.
-  const QRect client = geometry();
-  const bool placed = testAttribute(Qt::WA_Moved);
-  setWindowFlags(flags);
-  if (placed) setGeometry(client);
+  const QRect client = widget_->geometry();
+  const bool placed = widget_->testAttribute(Qt::WA_Moved);
+  widget_->setWindowFlags(flags);
+  if (placed) widget_->setGeometry(client);
 }
 
+// A window being mapped is activated by the window manager; asking for it
+// as well would make the manager activate it a second time, after the
+// windows mapped later.
 void QtWindow::Show() {
-  awaitedActivation = this;
-  show();
-  raise();
-  activateWindow();
+  awaitedActivation = widget_;
+  if (widget_->isVisible()) {
+    widget_->raise();
+    widget_->activateWindow();
+  } else {
+    widget_->show();
+  }
 }
 
 void QtWindow::Hide() {
-  if (awaitedActivation == this) awaitedActivation = nullptr;
-  hide();
+  if (awaitedActivation == widget_) awaitedActivation = nullptr;
+  widget_->hide();
 }
 
 std::unique_ptr<Label> QtWindow::CreateLabel(const Rect& place) {
-  return std::make_unique<QtLabel>(*this, place);
+  return std::make_unique<QtLabel>(*widget_, place);
 }
 
 std::unique_ptr<Memo> QtWindow::CreateMemo(const Rect& place) {
-  return std::make_unique<QtMemo>(*this, place);
-}
-
-bool QtWindow::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    if (awaitedActivation == nullptr || awaitedActivation == this) {
-      awaitedActivation = nullptr;
-      events_.FocusArrived();
-    }
-  }
-  return QWidget::event(event);
-}
-
-// The core decides what a close request does: hide the window or end the program.
-void QtWindow::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  events_.CloseRequested();
+  return std::make_unique<QtMemo>(*widget_, place);
 }
 
 }  // namespace ui::native::qt

@@ -1,13 +1,14 @@
 // The window peer: a top-level QWidget.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/native.h"
 
 namespace ui::native::qt {
 
-class QtWindow final : public QWidget, public Window {
+class QtWindow final : public Window {
  public:
   explicit QtWindow(WindowEvents& events);
   ~QtWindow() override;
@@ -20,12 +21,9 @@ class QtWindow final : public QWidget, public Window {
   std::unique_ptr<Label> CreateLabel(const Rect& place) override;
   std::unique_ptr<Memo> CreateMemo(const Rect& place) override;
 
- protected:
-  bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
-  WindowEvents& events_;
+  // Qt may delete the widget first, at shutdown (see the backend).
+  QPointer<QWidget> widget_;
 };
 
 }  // namespace ui::native::qt

@@ -69,7 +69,7 @@ DataFile WriteLongLine(const std::string& path) {
 // Each phase returns the number of text bytes it saw, as a check.
 std::uint64_t ThroughTheLayer(const DataFile& data) {
   textfile::Text file;
-  textfile::AssignFile(file, data.path);
+  textfile::BindName(file, data.path);
   textfile::CheckInOutResult(textfile::Reset(file));
   std::string line;
   std::uint64_t bytes = 0;

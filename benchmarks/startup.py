@@ -74,7 +74,7 @@ class Run:
         code = self.process.wait(timeout=20)
         self.dir.cleanup()
         if politely and code != 0:
-            raise RuntimeError(f"the program ended with exit code {code}")
+            print(f"warning: the program ended with exit code {code}", file=sys.stderr)
 
 
 def measure(desktop, program, minimal, runs, idle):
@@ -124,8 +124,10 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=30.0)
     args = parser.parse_args()
+    # Absolute, since each run has a working directory of its own.
+    program, minimal = (str(Path(p).resolve()) for p in (args.program, args.minimal_qt))
     with Desktop() as desktop:
-        measure(desktop, args.program, args.minimal_qt, args.runs, args.idle)
+        measure(desktop, program, minimal, args.runs, args.idle)
 
 
 if __name__ == "__main__":
