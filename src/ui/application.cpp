@@ -88,8 +88,10 @@ void TApplication::HandleException(const std::exception_ptr& error) {
   // A failure while the box is open: no second box.
   if (reporting_) EndProgramAtOnce(EXIT_SUCCESS);
   reporting_ = true;
+  const std::string caption = DisplayText(title_);
+  const std::string text = DisplayText(ErrorBoxText(message));
   const native::ErrorBoxAnswer answer =
-      backend_->ShowErrorBox(DisplayText(title_), DisplayText(ErrorBoxText(message)));
+      backend_->ShowErrorBox(caption, text, ErrorBoxCopyText(caption, text));
   reporting_ = false;
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }

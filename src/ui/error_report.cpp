@@ -32,6 +32,15 @@ std::string ErrorBoxText(const std::string& message) {
   return text;
 }
 
+std::string ErrorBoxCopyText(const std::string& caption, const std::string& text) {
+  const std::string rule = "---------------------------\n";
+  std::string body = text;
+  for (char& c : body) {
+    if (c == '\r') c = '\n';
+  }
+  return rule + caption + '\n' + rule + body + '\n' + rule + "OK   Cancel\n" + rule;
+}
+
 std::string ApplicationTitle(const std::string& programFilePath) {
   const std::size_t slash = programFilePath.find_last_of("/\\");
   std::string name =

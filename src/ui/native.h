@@ -90,9 +90,9 @@ class Backend {
   virtual void Quit() = 0;
   // A modal box with the error icon, OK (the default) and Cancel. Escape and
   // closing the box count as Cancel. `text` may hold CR characters, each a
-  // line break. Ctrl+C copies caption and text to the clipboard.
-  virtual ErrorBoxAnswer ShowErrorBox(const std::string& caption,
-                                      const std::string& text) = 0;
+  // line break. Ctrl+C in the box puts `copyText` on the clipboard.
+  virtual ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                      const std::string& copyText) = 0;
   // The full path of the running program file.
   virtual std::string ProgramFilePath() = 0;
 };

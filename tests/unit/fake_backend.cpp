@@ -54,9 +54,10 @@ void Backend::RunLoop() {
 }
 
 ui::native::ErrorBoxAnswer Backend::ShowErrorBox(const std::string& caption,
-                                                 const std::string& text) {
+                                                 const std::string& text,
+                                                 const std::string& copyText) {
   log.push_back("ErrorBox");
-  boxes.push_back({caption, text});
+  boxes.push_back({caption, text, copyText});
   return answerBox(boxes.back());
 }
 

@@ -65,6 +65,7 @@ struct Timer : ui::native::Timer {
 struct ErrorBox {
   std::string caption;
   std::string text;
+  std::string copyText;
 };
 
 class Backend : public ui::native::Backend {
@@ -74,8 +75,8 @@ class Backend : public ui::native::Backend {
   std::unique_ptr<ui::native::Timer> CreateTimer(std::function<void()> tick) override;
   void RunLoop() override;
   void Quit() override { log.push_back("Quit"); }
-  ui::native::ErrorBoxAnswer ShowErrorBox(const std::string& caption,
-                                          const std::string& text) override;
+  ui::native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                          const std::string& copyText) override;
   std::string ProgramFilePath() override { return programFilePath; }
 
   // Set by the test.

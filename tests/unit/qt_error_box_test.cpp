@@ -32,7 +32,7 @@ ErrorBoxAnswer ShowAndAct(const std::function<void(QMessageBox&)>& act,
     act(*box);
   });
   poll.start(10);
-  return Platform().ShowErrorBox(caption, kText);
+  return Platform().ShowErrorBox(caption, kText, "copied\ntext\n");
 }
 
 class QtErrorBoxTest : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST_F(QtErrorBoxTest, ShowsCaptionPlainTextWithLineBreaksAndTheErrorIcon) {
   EXPECT_EQ(defaultButton, okButton);
 }
 
-TEST_F(QtErrorBoxTest, CtrlCCopiesCaptionAndTextInTheWindowsFormat) {
+TEST_F(QtErrorBoxTest, CtrlCPutsTheCopyTextOnTheClipboard) {
   QGuiApplication::clipboard()->clear();
   ShowAndAct(
       [](QMessageBox& box) {
@@ -100,15 +100,7 @@ TEST_F(QtErrorBoxTest, CtrlCCopiesCaptionAndTextInTheWindowsFormat) {
         box.button(QMessageBox::Ok)->click();
       },
       "kvr507");
-  EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            "---------------------------\n"
-            "kvr507\n"
-            "---------------------------\n"
-            "File not found.\n\nPress OK to ignore and risk data corruption.\n"
-            "Press Cancel to kill the program.\n"
-            "---------------------------\n"
-            "OK   Cancel\n"
-            "---------------------------\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied\ntext\n");
 }
 
 TEST_F(QtErrorBoxTest, TimersTickWhileTheBoxIsOpen) {

@@ -87,6 +87,16 @@ TEST_F(ApplicationTest, ErrorBoxCaptionIsTheProgramFileNameWithoutFolderAndExten
   EXPECT_EQ(backend.boxes[0].text,
             "File not found.\r\rPress OK to ignore and risk data corruption.\r"
             "Press Cancel to kill the program.");
+  // Ctrl+C copies it as a Windows message box does, one line per line break.
+  EXPECT_EQ(backend.boxes[0].copyText,
+            "---------------------------\n"
+            "renamed\n"
+            "---------------------------\n"
+            "File not found.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.\n"
+            "---------------------------\n"
+            "OK   Cancel\n"
+            "---------------------------\n");
 }
 
 TEST_F(ApplicationTest, AnExceptionOfNoStandardClassIsStillReported) {

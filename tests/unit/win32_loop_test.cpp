@@ -57,7 +57,8 @@ class Win32ErrorBox : public testing::Test {
       if (box != nullptr && ++ticksWithBox_ == 3) answer(box);
     });
     timer->Start(30);
-    return Backend().ShowErrorBox(kCaption, "File not found.\r\rPress OK.\rPress Cancel.");
+    return Backend().ShowErrorBox(kCaption, "File not found.\r\rPress OK.\rPress Cancel.",
+                                  "kvr507 \xC3\xA4\ncopied\n");
   }
 
   int ticksWithBox_ = 0;
@@ -92,7 +93,7 @@ TEST_F(Win32ErrorBox, ShowsTheTextWithItsLineBreaks) {
   EXPECT_EQ(shown, L"File not found.\r\rPress OK.\rPress Cancel.");
 }
 
-TEST_F(Win32ErrorBox, CtrlCCopiesCaptionAndTextInWindowsFormat) {
+TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardWithWindowsLineEnds) {
   ShowAnsweredBy([](HWND box) {
     BYTE keys[256];
     ::GetKeyboardState(keys);
@@ -112,14 +113,7 @@ TEST_F(Win32ErrorBox, CtrlCCopiesCaptionAndTextInWindowsFormat) {
       data != nullptr ? static_cast<const wchar_t*>(::GlobalLock(data)) : L"";
   if (data != nullptr) ::GlobalUnlock(data);
   ::CloseClipboard();
-  EXPECT_EQ(copied,
-            L"---------------------------\r\n"
-            L"kvr507 \u00E4\r\n"
-            L"---------------------------\r\n"
-            L"File not found.\r\rPress OK.\rPress Cancel.\r\n"
-            L"---------------------------\r\n"
-            L"OK   Cancel\r\n"
-            L"---------------------------\r\n");
+  EXPECT_EQ(copied, L"kvr507 \u00E4\r\ncopied\r\n");
 }
 
 }  // namespace

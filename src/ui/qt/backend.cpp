@@ -78,8 +78,9 @@ class QtBackend final : public Backend {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
 
-  ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text) override {
-    return qt::ShowErrorBox(caption, text);
+  ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                              const std::string& copyText) override {
+    return qt::ShowErrorBox(caption, text, copyText);
   }
 
   // The file the process runs, under its present name; no application object needed.

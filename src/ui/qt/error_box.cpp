@@ -6,19 +6,9 @@
 #include <QShortcut>
 
 namespace ui::native::qt {
-namespace {
 
-// What Ctrl+C in a Windows message box puts on the clipboard, which Qt does
-// only on Windows.
-QString CopyText(const QString& caption, const QString& text) {
-  const QString rule = QStringLiteral("---------------------------\n");
-  return rule + caption + u'\n' + rule + text + u'\n' + rule + QStringLiteral("OK   Cancel\n") +
-         rule;
-}
-
-}  // namespace
-
-ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text) {
+ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                            const std::string& copyText) {
   const QString title = QString::fromStdString(caption);
   QString body = QString::fromStdString(text);
   body.replace(u'\r', u'\n');
@@ -29,9 +19,11 @@ ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text)
   // Also the answer when the box is closed by its frame.
   box.setEscapeButton(QMessageBox::Cancel);
 
+  // Qt's box copies itself on Windows only.
   QShortcut copy(QKeySequence::Copy, &box);
-  QObject::connect(&copy, &QShortcut::activated, &box,
-                   [&] { QGuiApplication::clipboard()->setText(CopyText(title, body)); });
+  QObject::connect(&copy, &QShortcut::activated, &box, [&] {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copyText));
+  });
 
   return box.exec() == QMessageBox::Ok ? ErrorBoxAnswer::Ok : ErrorBoxAnswer::Other;
 }

@@ -7,6 +7,7 @@
 
 namespace ui::native::qt {
 
-ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text);
+ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                            const std::string& copyText);
 
 }  // namespace ui::native::qt

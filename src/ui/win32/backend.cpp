@@ -42,9 +42,9 @@ class Backend final : public native::Backend {
 
   void Quit() override { ::PostQuitMessage(0); }
 
-  native::ErrorBoxAnswer ShowErrorBox(const std::string& caption,
-                                      const std::string& text) override {
-    return win32::ShowErrorBox(caption, text);
+  native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                      const std::string& copyText) override {
+    return win32::ShowErrorBox(caption, text, copyText);
   }
 
   std::string ProgramFilePath() override {

@@ -8,9 +8,9 @@
 namespace ui::win32 {
 namespace {
 
-// What Ctrl+C puts on the clipboard while the box is up, in the format of
-// Windows' own message box (wine's box copies nothing).
-std::wstring* copyText = nullptr;
+// What Ctrl+C puts on the clipboard while the box is up: Windows' own box
+// copies itself, wine's copies nothing.
+std::wstring* clipboardText = nullptr;
 
 void CopyToClipboard(HWND owner, const std::wstring& text) {
   if (!::OpenClipboard(owner)) return;
@@ -27,9 +27,9 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
 // Sees every message of the box's modal loop.
 LRESULT CALLBACK CatchCtrlC(int code, WPARAM wParam, LPARAM lParam) {
   const auto* message = reinterpret_cast<const MSG*>(lParam);
-  if (code == MSGF_DIALOGBOX && copyText != nullptr && message->message == WM_KEYDOWN &&
+  if (code == MSGF_DIALOGBOX && clipboardText != nullptr && message->message == WM_KEYDOWN &&
       message->wParam == 'C' && ::GetKeyState(VK_CONTROL) < 0) {
-    CopyToClipboard(::GetAncestor(message->hwnd, GA_ROOT), *copyText);
+    CopyToClipboard(::GetAncestor(message->hwnd, GA_ROOT), *clipboardText);
     return TRUE;
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
@@ -37,15 +37,14 @@ LRESULT CALLBACK CatchCtrlC(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text) {
+native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                    const std::string& copyText) {
   const std::wstring wideCaption = Widen(caption);
   const std::wstring wideText = Widen(text);
-  const std::wstring rule = L"---------------------------\r\n";
-  std::wstring copy =
-      rule + wideCaption + L"\r\n" + rule + wideText + L"\r\n" + rule + L"OK   Cancel\r\n" + rule;
+  std::wstring copy = WithCrLf(Widen(copyText));
 
-  std::wstring* const outer = copyText;
-  copyText = &copy;
+  std::wstring* const outer = clipboardText;
+  clipboardText = &copy;
   const HHOOK hook = ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId());
 
   // Before the first window is up the box is modal for the whole program.
@@ -55,7 +54,7 @@ native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::strin
   const int answer = ::MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), type);
 
   if (hook != nullptr) ::UnhookWindowsHookEx(hook);
-  copyText = outer;
+  clipboardText = outer;
   return answer == IDOK ? native::ErrorBoxAnswer::Ok : native::ErrorBoxAnswer::Other;
 }
 

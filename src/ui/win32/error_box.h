@@ -7,6 +7,7 @@
 
 namespace ui::win32 {
 
-native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text);
+native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                    const std::string& copyText);
 
 }  // namespace ui::win32

@@ -21,16 +21,6 @@ LRESULT CALLBACK TabMovesFocus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-std::wstring WithCrLf(const std::wstring& text) {
-  std::wstring result;
-  result.reserve(text.size());
-  for (const wchar_t c : text) {
-    if (c == L'\n') result += L'\r';
-    result += c;
-  }
-  return result;
-}
-
 std::wstring WithoutCr(const std::wstring& text) {
   std::wstring result;
   result.reserve(text.size());

@@ -23,4 +23,14 @@ std::string Narrow(std::wstring_view utf16) {
   return utf8;
 }
 
+std::wstring WithCrLf(const std::wstring& text) {
+  std::wstring result;
+  result.reserve(text.size());
+  for (const wchar_t c : text) {
+    if (c == L'\n') result += L'\r';
+    result += c;
+  }
+  return result;
+}
+
 }  // namespace ui::win32

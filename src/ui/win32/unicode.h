@@ -9,4 +9,7 @@ namespace ui::win32 {
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 
+// Every "\n" of the seam's texts as the "\r\n" of Windows' texts.
+std::wstring WithCrLf(const std::wstring& text);
+
 }  // namespace ui::win32
