@@ -132,7 +132,7 @@ TEST(OpenTest, ResolvesARelativeNameAgainstTheWorkingDirectory) {
   testing::CloseForTest(file);
 }
 
-TEST(AssignFileTest, KeepsTheFirst255Characters) {
+TEST(BindNameTest, KeepsTheFirst255Characters) {
   Text file;
   const std::string name = std::string(255, 'n') + "cut";
   BindName(file, name);
