@@ -21,16 +21,6 @@ LRESULT CALLBACK TabMovesFocus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-std::wstring WithoutCr(const std::wstring& text) {
-  std::wstring result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-    result += text[i];
-  }
-  return result;
-}
-
 }  // namespace
 
 Memo::Memo(HWND parent, const native::Rect& place) {
