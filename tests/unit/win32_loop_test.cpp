@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/win32/wine.h"
 #include "win32_support.h"
 
 namespace {
@@ -43,6 +44,9 @@ TEST(Win32Backend, ProgramFilePathIsTheRunningExe) {
   EXPECT_EQ(path.substr(1, 2), ":\\") << path;
   EXPECT_TRUE(path.ends_with("\\win32_backend_test.exe")) << path;
 }
+
+// These tests run under wine: its workarounds must be switched on here.
+TEST(Win32Backend, WineIsDetectedAtRunTime) { EXPECT_TRUE(ui::win32::RunsUnderWine()); }
 
 // Runs the error box while a timer answers it, after some ticks have been
 // delivered by the box's own modal loop.

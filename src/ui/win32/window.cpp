@@ -3,6 +3,7 @@
 #include "ui/win32/label.h"
 #include "ui/win32/memo.h"
 #include "ui/win32/unicode.h"
+#include "ui/win32/wine.h"
 
 namespace ui::win32 {
 namespace {
@@ -11,8 +12,10 @@ constexpr wchar_t kClassName[] = L"KVR507Window";
 
 // Under wine the X window manager's focus events for windows shown a moment
 // ago arrive late and re-activate them one after another, ending on the window
-// that is really active. An activation is reported only if the window is still
-// the active one once such a burst is over.
+// that is really active. There, an activation is reported only if the window
+// is still the active one once such a burst is over. Windows sends no such
+// bursts; there each activation is reported at once, since a clock tick
+// handled in between would read into the batch the activation then clears.
 constexpr UINT_PTR kActivationSettled = 1;
 constexpr UINT kActivationSettleMs = 50;
 
@@ -137,7 +140,11 @@ void Window::Activated() {
     }
     ::SetFocus(focusedControl_ != nullptr ? focusedControl_ : hwnd_);
   }
-  ::SetTimer(hwnd_, kActivationSettled, kActivationSettleMs, nullptr);
+  if (RunsUnderWine()) {
+    ::SetTimer(hwnd_, kActivationSettled, kActivationSettleMs, nullptr);
+  } else {
+    events_.FocusArrived();
+  }
 }
 
 }  // namespace ui::win32
