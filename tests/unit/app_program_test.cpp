@@ -96,6 +96,25 @@ TEST_F(ProgramTest, AnActivationStartsAFreshBatchWhereTheFileLeftOff) {
   EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>L10<<", ">>L9<<", ">>L8<<"}));
 }
 
+// The user clicks into the readings window and back into the main window
+// while a batch still runs, the second click just as a tick falls due. The
+// activation comes first: that tick reads into the new batch, and no line is
+// read into the old one only to be cleared away unseen.
+TEST_F(ProgramTest, AnActivationDueWithATickIsHandledBeforeIt) {
+  folder.WriteDataFile("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10\n");
+  Start();
+  backend.Elapse(1500);
+  ASSERT_EQ(Box(), AboveHeader({">>L3<<", ">>L2<<", ">>L1<<"}));
+  backend.Post(1800, [this] { backend.windows.at(1)->events.FocusArrived(); });
+  backend.Post(2000, [this] { backend.windows.at(0)->events.FocusArrived(); });
+  backend.Elapse(500);
+  EXPECT_EQ(Count(), "1");
+  EXPECT_EQ(Box(), AboveHeader({">>L4<<"}));
+  backend.Elapse(3000);
+  EXPECT_EQ(Box(),
+            AboveHeader({">>L10<<", ">>L9<<", ">>L8<<", ">>L7<<", ">>L6<<", ">>L5<<", ">>L4<<"}));
+}
+
 TEST_F(ProgramTest, FocusBackFromAnotherProgramLeavesCounterAndBoxAsTheyWere) {
   folder.WriteDataFile("a\nb\n");
   Start();

@@ -1,5 +1,7 @@
 #include "fake_backend.h"
 
+#include <algorithm>
+
 namespace fake {
 
 void Window::Show() {
@@ -28,6 +30,7 @@ std::unique_ptr<ui::native::Memo> Window::CreateMemo(const ui::native::Rect&) {
 
 void Timer::Start(int interval) {
   intervalMs = interval;
+  dueMs = nowMs + interval;
   log.push_back("Start " + std::to_string(interval));
 }
 
@@ -43,7 +46,7 @@ std::unique_ptr<ui::native::Window> Backend::CreateWindow(ui::native::WindowEven
 }
 
 std::unique_ptr<ui::native::Timer> Backend::CreateTimer(std::function<void()> tick) {
-  auto timer = std::make_unique<Timer>(std::move(tick), log);
+  auto timer = std::make_unique<Timer>(std::move(tick), log, nowMs);
   timers.push_back(timer.get());
   return timer;
 }
@@ -51,6 +54,32 @@ std::unique_ptr<ui::native::Timer> Backend::CreateTimer(std::function<void()> ti
 void Backend::RunLoop() {
   log.push_back("RunLoop");
   if (loop) loop();
+}
+
+void Backend::Elapse(int ms) {
+  const int end = nowMs + ms;
+  for (;;) {
+    Timer* due = nullptr;
+    for (Timer* timer : timers) {
+      if (timer->intervalMs > 0 && timer->dueMs <= end &&
+          (due == nullptr || timer->dueMs < due->dueMs)) {
+        due = timer;
+      }
+    }
+    if (!posted_.empty() && posted_.begin()->first <= end &&
+        (due == nullptr || posted_.begin()->first <= due->dueMs)) {
+      const auto event = posted_.extract(posted_.begin());
+      nowMs = std::max(nowMs, event.key());
+      event.mapped()();
+    } else if (due != nullptr) {
+      nowMs = due->dueMs;
+      due->dueMs += due->intervalMs;
+      due->tick();
+    } else {
+      break;
+    }
+  }
+  nowMs = end;
 }
 
 ui::native::ErrorBoxAnswer Backend::ShowErrorBox(const std::string& caption,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,14 +53,16 @@ struct Window : ui::native::Window {
 };
 
 struct Timer : ui::native::Timer {
-  Timer(std::function<void()> callback, Log& backendLog)
-      : tick(std::move(callback)), log(backendLog) {}
+  Timer(std::function<void()> callback, Log& backendLog, const int& clockMs)
+      : tick(std::move(callback)), log(backendLog), nowMs(clockMs) {}
   void Start(int interval) override;
   void Stop() override { intervalMs = 0; }
 
   std::function<void()> tick;
   Log& log;
+  const int& nowMs;
   int intervalMs = 0;  // 0: stopped
+  int dueMs = 0;       // the next tick, on the backend's clock
 };
 
 struct ErrorBox {
@@ -79,6 +82,13 @@ class Backend : public ui::native::Backend {
                                           const std::string& copyText) override;
   std::string ProgramFilePath() override { return programFilePath; }
 
+  // The loop over time, for what comes first. `event` arrives at `atMs` on
+  // the loop's clock; Elapse runs the loop for `ms`, handing out events and
+  // ticks in the order they fall due, an event before a tick due with it.
+  void Post(int atMs, std::function<void()> event) { posted_.emplace(atMs, std::move(event)); }
+  void Elapse(int ms);
+  int nowMs = 0;
+
   // Set by the test.
   std::string initializeError;  // non-empty: no display
   std::string programFilePath = "/opt/tools/kvr507";
@@ -96,6 +106,9 @@ class Backend : public ui::native::Backend {
   std::vector<Window*> windows;
   std::vector<Timer*> timers;
   std::vector<ErrorBox> boxes;
+
+ private:
+  std::multimap<int, std::function<void()>> posted_;
 };
 
 }  // namespace fake
