@@ -24,14 +24,17 @@ TEST(QtBackendStartTest, NoDisplayIsAnErrorNotACrash) {
     const char* message;  // a regular expression
   };
   const Case cases[] = {
-      {nullptr, "\\[DISPLAY is not set\\]"},
-      {":987", "\\[cannot connect to the X server \":987\"\\]"},
+      {nullptr, "\\[DISPLAY is not set; cannot connect to the Wayland display \"wayland-0\"\\]"},
+      {":987",
+       "\\[cannot connect to the X server \":987\"; cannot connect to the Wayland "
+       "display \"wayland-0\"\\]"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           unsetenv("QT_QPA_PLATFORM");
           unsetenv("WAYLAND_DISPLAY");
+          unsetenv("XDG_RUNTIME_DIR");
           c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
           std::string error;
           const bool started = Platform().Initialize(error);

@@ -26,7 +26,7 @@ if(NOT WIN32)
   # The Qt backend on real widgets, under Qt's offscreen platform.
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_unit_test(qt_backend_test
-    SOURCES qt_backend_test.cpp qt_window_test.cpp qt_error_box_test.cpp
+    SOURCES qt_backend_test.cpp qt_display_test.cpp qt_window_test.cpp qt_error_box_test.cpp
     LIBS ui_qt Qt6::Test)
   set_tests_properties(qt_backend_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 

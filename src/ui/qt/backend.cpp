@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "ui/error_report.h"
 #include "ui/native.h"
 #include "ui/qt/display.h"
 #include "ui/qt/error_box.h"
@@ -34,12 +37,22 @@ void ShutDown() {
 class QtBackend final : public Backend {
  public:
   bool Initialize(std::string& error) override {
-    if (!DisplayReachable(error)) return false;
-    // The program takes no command line: Qt sees the program's name only.
-    static std::string programName = ProgramFilePath();
-    static int argc = 1;
-    static char* argv[] = {programName.data(), nullptr};
-    new QApplication(argc, argv);  // ended by ShutDown() once the loop has run
+    std::string platform;
+    if (!ChooseDisplay(platform, error)) return false;
+    // The program takes no command line: Qt sees the program's name and the
+    // platform chosen for it only.
+    static std::vector<std::string> arguments{ProgramFilePath()};
+    if (!platform.empty()) arguments.insert(arguments.end(), {"-platform", platform});
+    static std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    static int argc = static_cast<int>(arguments.size());
+    new QApplication(argc, argv.data());  // ended by ShutDown() once the loop has run
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+      std::fprintf(stderr,
+                   "%s: running on Wayland, where the compositor chooses the windows' places\n",
+                   ApplicationTitle(ProgramFilePath()).c_str());
+    }
     // Only the core ends the program, never the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ApplicationIcon());
