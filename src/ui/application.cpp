@@ -20,7 +20,10 @@ namespace {
 TApplication::TApplication(native::Backend& backend) : backend_(&backend) {}
 
 // Windows go in reverse order of creation, before the backend they live on.
+// One going away can make the system activate another, whose handlers may
+// use the windows already gone: from here on no activation is reported.
 TApplication::~TApplication() {
+  ending_ = true;
   while (!forms_.empty()) forms_.pop_back();
 }
 
@@ -100,7 +103,7 @@ void TApplication::HandleException(const std::exception_ptr& error) {
 // another of its windows; focus coming back from another program or from a
 // message box finds it unchanged and activates nothing.
 void TApplication::FocusArrived(TForm& form) {
-  if (focusedForm_ == &form) return;
+  if (ending_ || focusedForm_ == &form) return;
   focusedForm_ = &form;
   CallHandler(form.OnActivate, &form);
 }

@@ -72,6 +72,7 @@ class TApplication {
   bool initialized_ = false;
   bool terminated_ = false;
   bool reporting_ = false;
+  bool ending_ = false;  // the windows are being destroyed
 };
 
 // Made by the library's start-up, before the program's own code runs.

@@ -28,6 +28,9 @@ struct Memo : ui::native::Memo {
 struct Window : ui::native::Window {
   Window(ui::native::WindowEvents& windowEvents, Log& backendLog)
       : events(windowEvents), log(backendLog) {}
+  ~Window() override {
+    if (onDestroy) onDestroy();
+  }
   void SetCaption(const std::string& value) override { caption = value; }
   void SetClientRect(const ui::native::Rect& value) override { clientRect = value; }
   void SetBorderIcons(bool menu, bool minimize, bool maximize) override {
@@ -48,6 +51,9 @@ struct Window : ui::native::Window {
   bool minimizeButton = false;
   bool maximizeButton = false;
   bool visible = false;
+  // Set by the test: what the system does when the window goes away, such as
+  // activating another window.
+  std::function<void()> onDestroy;
   std::vector<Label*> labels;
   std::vector<Memo*> memos;
 };

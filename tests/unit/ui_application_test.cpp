@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "ui/error_report.h"
@@ -54,6 +55,22 @@ TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWind
   app.Run();
   EXPECT_EQ(backend.log, (Log{"--", "ErrorBox", "--", "OnActivate self", "second activated",
                               "OnActivate self", "main activated"}));
+}
+
+// The system may activate another window when the active one goes away;
+// while the application ends its windows that reaches no handler, since the
+// windows a handler uses may be gone already.
+TEST_F(ApplicationTest, AnActivationWhileTheWindowsEndReachesNoHandler) {
+  auto ending = std::make_unique<ui::TApplication>(backend);
+  ending->Initialize();
+  ending->CreateForm(first);
+  ending->CreateForm(second);
+  second->Show();
+  probe::onActivate = [this](TProbeF1&) { backend.log.push_back("activated"); };
+  backend.windows.at(1)->onDestroy = [this] { FocusTo(0); };
+  backend.log.clear();
+  ending.reset();
+  EXPECT_EQ(backend.log, Log{});
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindowTerminatesClosingAnotherHidesIt) {
