@@ -36,8 +36,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DEST
 # the copyright in Debian's format (made of LICENSE) and the changelog.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 string(STRIP "${license}" license)
-string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
-string(REGEX REPLACE "(^|\n)" "\\1 " KVR507_LICENSE_TEXT "${license}")
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " KVR507_LICENSE_TEXT " ${license}")
+string(SUBSTRING ${KVR507_RELEASE_DATE} 0 4 KVR507_RELEASE_YEAR)
 configure_file(debian/copyright.in debian/copyright @ONLY)
 execute_process(COMMAND date -u -R -d "${KVR507_RELEASE_DATE} 12:00"
                 OUTPUT_VARIABLE KVR507_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -65,6 +66,7 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_OUTPUT_FILE_PREFIX ${KVR507_DIST_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

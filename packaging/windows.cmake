@@ -1,13 +1,13 @@
 # The two Windows artifacts, made of the same three files: the stripped
 # kvr507.exe, README.txt and LICENSE.txt (CRLF line ends, for Notepad).
-# Target windows_packages writes the zip and the setup program into the build
-# folder; makensis is needed only for it.
+# Target windows_packages writes the zip and the setup program into
+# KVR507_DIST_DIR; makensis is needed only for it.
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 configure_file(README-windows.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
-set(KVR507_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/kvr507-${PROJECT_VERSION}-win32.zip)
-set(KVR507_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/kvr507-${PROJECT_VERSION}-setup.exe)
+set(KVR507_WINDOWS_ZIP ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-win32.zip)
+set(KVR507_WINDOWS_SETUP ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-setup.exe)
 
 add_custom_command(OUTPUT ${stage}/kvr507.exe
   COMMAND ${CMAKE_STRIP} -o ${stage}/kvr507.exe $<TARGET_FILE:kvr507>
@@ -15,6 +15,7 @@ add_custom_command(OUTPUT ${stage}/kvr507.exe
   COMMENT "Stripping kvr507.exe")
 
 add_custom_command(OUTPUT ${KVR507_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KVR507_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${KVR507_WINDOWS_ZIP} --format=zip
           kvr507.exe README.txt LICENSE.txt
@@ -24,6 +25,7 @@ add_custom_command(OUTPUT ${KVR507_WINDOWS_ZIP}
 
 find_program(KVR507_MAKENSIS makensis)
 add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
   COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
           -DVERSION=${PROJECT_VERSION}
           -DSTAGE=${stage}
