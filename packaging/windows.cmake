@@ -24,16 +24,23 @@ add_custom_command(OUTPUT ${KVR507_WINDOWS_ZIP}
   COMMENT "Packing ${KVR507_WINDOWS_ZIP}")
 
 find_program(KVR507_MAKENSIS makensis)
-add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
-  COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
-          -DVERSION=${PROJECT_VERSION}
-          -DSTAGE=${stage}
-          -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico
-          -DOUTFILE=${KVR507_WINDOWS_SETUP}
-          ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${stage}/kvr507.exe ${stage}/LICENSE.txt
-          ${PROJECT_SOURCE_DIR}/resources/kvr507.ico
-  COMMENT "Making ${KVR507_WINDOWS_SETUP}")
+if(KVR507_MAKENSIS)
+  add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
+    COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
+            -DVERSION=${PROJECT_VERSION}
+            -DSTAGE=${stage}
+            -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico
+            -DOUTFILE=${KVR507_WINDOWS_SETUP}
+            ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${stage}/kvr507.exe ${stage}/LICENSE.txt
+            ${PROJECT_SOURCE_DIR}/resources/kvr507.ico
+    COMMENT "Making ${KVR507_WINDOWS_SETUP}")
+else()
+  add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E echo "makensis is missing: install the Debian package nsis"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endif()
 
 add_custom_target(windows_packages DEPENDS ${KVR507_WINDOWS_ZIP} ${KVR507_WINDOWS_SETUP})
