@@ -1,0 +1,76 @@
+# The freedesktop install layout (GNUInstallDirs, so --prefix and DESTDIR
+# hold) and the Debian package that CPack makes of it.
+include(GNUInstallDirs)
+set(resources ${PROJECT_SOURCE_DIR}/resources)
+set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kvr507)
+set(icon_dir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+
+if(TARGET kvr507)
+  install(TARGETS kvr507 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${resources}/${KVR507_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${resources}/icon/kvr507-${size}.png
+          DESTINATION ${icon_dir}/${size}x${size}/apps RENAME ${KVR507_APP_ID}.png)
+endforeach()
+install(FILES ${resources}/kvr507.svg
+        DESTINATION ${icon_dir}/scalable/apps RENAME ${KVR507_APP_ID}.svg)
+
+configure_file(kvr507.metainfo.xml.in ${KVR507_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+# Manual pages are installed compressed, as man-db and Debian expect.
+configure_file(kvr507.1.in kvr507.1 @ONLY)
+add_custom_command(OUTPUT kvr507.1.gz
+  COMMAND gzip -9nc kvr507.1 > kvr507.1.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/kvr507.1
+  COMMENT "Compressing the man page")
+add_custom_target(man_page ALL DEPENDS kvr507.1.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kvr507.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir})
+
+# Debian's own two files of the documentation folder, only in the package:
+# the copyright in Debian's format (made of LICENSE) and the changelog.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " KVR507_LICENSE_TEXT " ${license}")
+string(SUBSTRING ${KVR507_RELEASE_DATE} 0 4 KVR507_RELEASE_YEAR)
+configure_file(debian/copyright.in debian/copyright @ONLY)
+execute_process(COMMAND date -u -R -d "${KVR507_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE KVR507_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(debian/changelog.in debian/changelog @ONLY)
+add_custom_command(OUTPUT debian/changelog.gz
+  COMMAND gzip -9nc debian/changelog > debian/changelog.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
+add_custom_target(debian_changelog ALL DEPENDS debian/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
+        DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kvr507)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR ${KVR507_PUBLISHER})
+set(CPACK_PACKAGE_CONTACT ${KVR507_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop program that shows its data file line by line")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_SOURCE_DIR}/debian/description)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Everything the plain install puts in place, and Debian's two files.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};KVR507;ALL;/"
+    "${PROJECT_BINARY_DIR};KVR507;debian;/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_OUTPUT_FILE_PREFIX ${KVR507_DIST_DIR})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
