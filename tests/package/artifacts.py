@@ -42,7 +42,7 @@ def check_exe():
     reader of PE resources."""
     path = HERE.parent / "win32" / "check-exe"
     loader = importlib.machinery.SourceFileLoader("check_exe", str(path))
-    spec = importlib.util.spec_from_loader("check_exe", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("check_exe", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module

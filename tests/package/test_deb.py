@@ -196,7 +196,7 @@ class ExtractedProgram(unittest.TestCase):
 
 def exec_argv(value):
     """The argument vector of a desktop entry's Exec value: the string escapes
-    first, then the quoting rules of the Desktop Entry Specification."""
+    first, then the quoting rules of desktop entries."""
     value = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}
                    .get(m.group(1), m.group(1)), value)
     argv, current, in_argument, quoted, i = [], [], False, False, 0
