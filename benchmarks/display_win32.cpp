@@ -87,8 +87,8 @@ int main() {
       .floorMs = [&](const std::string& line, int) { return floor.Ms(line); },
       .settle = Settle,
   };
-  // Wine's EDIT takes most of a second for one unbroken 10 KB line and
-  // grows faster than linearly: 100 KB and 1 MB would take hours.
+  // Wine's own EDIT takes most of a second for one unbroken 10 KB line, and
+  // more than ten times as long for ten times the line: 10 KB is the longest.
   const auto results = display_bench::Run(backend, {{"1 KB", 1'000, 3}, {"10 KB", 10'000, 1}});
   std::printf("display/win32 insert/floor ratio at 10 KB: %.2f (spaced %.2f, unbroken %.2f)\n",
               display_bench::Worst(results, 10'000,
