@@ -85,12 +85,15 @@ int main() {
               display_bench::Worst(results, 100'000, [](const Result& r) { return r.Ratio(); }),
               results.at({100'000, Kind::Spaced}).Ratio(),
               results.at({100'000, Kind::Unbroken}).Ratio());
-  const auto cost = [&](Kind kind) {
-    return results.at({1'000'000, kind}).insertMs / results.at({100'000, kind}).insertMs;
+  const auto cost = [&](Kind kind, double Result::*figure) {
+    return results.at({1'000'000, kind}).*figure / results.at({100'000, kind}).*figure;
   };
-  std::printf("display/qt 1 MB / 100 KB cost: %.2f (spaced %.2f, unbroken %.2f)\n",
-              std::max(cost(Kind::Spaced), cost(Kind::Unbroken)), cost(Kind::Spaced),
-              cost(Kind::Unbroken));
+  std::printf(
+      "display/qt 1 MB / 100 KB cost: %.2f (spaced %.2f, unbroken %.2f; the floor's own %.2f, "
+      "%.2f)\n",
+      std::max(cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs)),
+      cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs),
+      cost(Kind::Spaced, &Result::floorMs), cost(Kind::Unbroken, &Result::floorMs));
   std::fflush(stdout);
   return 0;
 }
