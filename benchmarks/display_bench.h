@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/memo.h"
+
 namespace display_bench {
 
 enum class Kind { Spaced, Unbroken };
@@ -48,6 +50,14 @@ inline double TimeMs(const std::function<void()>& work, const std::function<void
   settle();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// What an activation does to the box: it clears it and inserts the header.
+inline void Restart(ui::TMemoLines& lines) {
+  lines.Clear();
+  for (const char* header : {"This memo lets us see the", "reading of the data.", "---"}) {
+    lines.Insert(0, header);
+  }
 }
 
 struct Backend {

@@ -65,14 +65,7 @@ int main() {
 
   const display_bench::Backend backend{
       .name = "qt",
-      .restart =
-          [&] {
-            lines.Clear();
-            for (const char* header :
-                 {"This memo lets us see the", "reading of the data.", "---"}) {
-              lines.Insert(0, header);
-            }
-          },
+      .restart = [&] { display_bench::Restart(lines); },
       .insert = [&](const std::string& line) { lines.Insert(0, line); },
       .floorMs = [&](const std::string& line, int) { return floor.Ms(line); },
       .settle = Settle,

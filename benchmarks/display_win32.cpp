@@ -76,11 +76,7 @@ int main() {
       .name = "win32",
       .restart =
           [&] {
-            lines.Clear();
-            for (const char* header :
-                 {"This memo lets us see the", "reading of the data.", "---"}) {
-              lines.Insert(0, header);
-            }
+            display_bench::Restart(lines);
             floor.Restart();
           },
       .insert = [&](const std::string& line) { lines.Insert(0, line); },
