@@ -49,7 +49,8 @@ void WrappingLayout::documentChanged(int from, int charsRemoved, int charsAdded)
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
   const QTextBlock first = document()->findBlock(from);
   const QTextBlock last = document()->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
-  if (first == last && first.layout()->lineCount() != 0 && HoldsRunWiderThanALine(first)) {
+  if (first.isValid() && first == last && first.layout()->lineCount() != 0 &&
+      HoldsRunWiderThanALine(first)) {
     LayOutAnywhere(first);
   }
 }
