@@ -8,22 +8,6 @@
 namespace ui {
 namespace {
 
-// The native box joins its lines with "\n"; an empty text is no line at all.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -38,12 +22,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 void TMemoLines::Clear() { memo_->SetText(""); }
 
 void TMemoLines::Insert(int index, const std::string& line) {
-  std::vector<std::string> lines = SplitLines(memo_->Text());
-  if (index < 0 || index > static_cast<int>(lines.size())) {
+  // Every box takes a line at index 0, so that check needs no count, which
+  // can cost a pass over the whole box.
+  if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
-  lines.insert(lines.begin() + index, DisplayText(line));
-  memo_->SetText(JoinLines(lines));
+  memo_->InsertLine(index, DisplayText(line));
 }
 
 void TMemoLines::Assign(const std::vector<std::string>& lines) {

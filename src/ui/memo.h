@@ -18,7 +18,8 @@ class TMemoLines {
  public:
   // Removes every line: the box then holds no line at all.
   void Clear();
-  // Puts `line` in front of line `index` (0 <= index <= Count()).
+  // Puts `line` in front of line `index`, or after the last line when `index`
+  // is the number of lines; any other index throws std::out_of_range.
   void Insert(int index, const std::string& line);
   void Assign(const std::vector<std::string>& lines);
 

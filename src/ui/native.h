@@ -41,13 +41,21 @@ class Label {
 };
 
 // A multi-line edit: word wrap, no scroll bars, editable, Enter a new line,
-// Tab moves the focus.
+// Tab never text (it moves the focus, if there is a control to move it to).
+// Its lines are what "\n" separates in its text; an empty box holds no line.
+// Each operation acts on what the box holds, typed text included.
 class Memo {
  public:
   virtual ~Memo() = default;
-  // Everything the box holds, typed text included, lines joined by "\n".
-  virtual std::string Text() const = 0;
+  // Replaces everything the box holds; "\n" between lines.
   virtual void SetText(const std::string& text) = 0;
+  virtual int LineCount() const = 0;
+  // Puts `line` in front of line `index`, or after the last line when
+  // `index` is LineCount(); 0 <= index <= LineCount(). Costs what the line
+  // costs, whatever the box holds; the text already there, the user's caret
+  // and selection stay as they are, moved along with their text, and the
+  // view keeps its place.
+  virtual void InsertLine(int index, const std::string& line) = 0;
 };
 
 class Window {

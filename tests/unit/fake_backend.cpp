@@ -1,6 +1,7 @@
 #include "fake_backend.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fake {
 
@@ -12,6 +13,31 @@ void Window::Show() {
 void Window::Hide() {
   visible = false;
   log.push_back("Hide " + caption);
+}
+
+void Memo::SetText(const std::string& value) {
+  edits.push_back("SetText");
+  text = value;
+}
+
+int Memo::LineCount() const {
+  return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void Memo::InsertLine(int index, const std::string& line) {
+  edits.push_back("InsertLine " + std::to_string(index));
+  if (index < 0 || index > LineCount()) throw std::logic_error("InsertLine outside the box");
+  if (text.empty()) {
+    text = line;
+    return;
+  }
+  if (index == LineCount()) {
+    text += '\n' + line;
+    return;
+  }
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) start = text.find('\n', start) + 1;
+  text.insert(start, line + '\n');
 }
 
 std::unique_ptr<ui::native::Label> Window::CreateLabel(const ui::native::Rect&) {

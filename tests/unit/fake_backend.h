@@ -19,10 +19,14 @@ struct Label : ui::native::Label {
   std::string text;
 };
 
+// Its lines as one text, "\n" between them; `edits` records each operation
+// ("SetText", "InsertLine <index>").
 struct Memo : ui::native::Memo {
-  std::string Text() const override { return text; }
-  void SetText(const std::string& value) override { text = value; }
+  void SetText(const std::string& value) override;
+  int LineCount() const override;
+  void InsertLine(int index, const std::string& line) override;
   std::string text;
+  Log edits;
 };
 
 struct Window : ui::native::Window {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <memory>
 
 #include "qt_test_app.h"
@@ -13,6 +16,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using ui::native::Platform;
 using ui::native::Rect;
 
@@ -151,55 +155,192 @@ TEST_F(QtWindowTest, ControlsOutliveOrPrecedeTheirWindow) {
   memo.reset();
 }
 
-TEST_F(QtWindowTest, MemoWrapsWithoutScrollBarsAndLetsTabMoveTheFocus) {
-  TestWindow test("memo settings");
-  auto memo = test.window->CreateMemo({24, 16, 464, 256});
-  auto* edit = test.widget->findChild<QPlainTextEdit*>();
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->geometry(), QRect(24, 16, 464, 256));
-  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(edit->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-  EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_FALSE(edit->isReadOnly());
-  EXPECT_TRUE(edit->tabChangesFocus());
+// A memo on a window of its own, with the widget behind it.
+struct TestMemo {
+  explicit TestMemo(const std::string& caption, const Rect& place = {24, 16, 464, 256})
+      : test(caption), memo(test.window->CreateMemo(place)) {
+    edit = test.widget->findChild<QPlainTextEdit*>();
+  }
+  // The document's own text: toPlainText() would turn no-break spaces into spaces.
+  QString Shown() const {
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+  }
+  TestWindow test;
+  std::unique_ptr<ui::native::Memo> memo;
+  QPlainTextEdit* edit = nullptr;
+};
+
+TEST_F(QtWindowTest, MemoWrapsWithoutScrollBarsAndIsEditable) {
+  TestMemo box("memo settings");
+  ASSERT_NE(box.edit, nullptr);
+  EXPECT_EQ(box.edit->geometry(), QRect(24, 16, 464, 256));
+  EXPECT_EQ(box.edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(box.edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box.edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(box.edit->isReadOnly());
+  EXPECT_TRUE(box.edit->tabChangesFocus());
 }
 
-TEST_F(QtWindowTest, MemoTextRoundTripsUnicodeAndStartsAtTheTop) {
-  TestWindow test("memo text");
-  auto memo = test.window->CreateMemo({0, 0, 200, 100});
-  auto* edit = test.widget->findChild<QPlainTextEdit*>();
-  const std::string cases[] = {
-      "",
-      "meTmpDisplayFileRead",
-      ">>a<<\n---\nreading of the data.\nThis memo lets us see the",
-      "Gr\u00fc\u00dfe \u20ac \U0001F600\nno\u00a0break\u00a0space\n?",
-      "\n\nempty lines around\n\n",
+TEST_F(QtWindowTest, MemoLinesAreWhatNewlinesSeparate) {
+  TestMemo box("memo lines");
+  struct Case {
+    std::string text;
+    int lines;
   };
-  for (const std::string& text : cases) {
-    memo->SetText(text);
-    EXPECT_EQ(memo->Text(), text);
-    EXPECT_EQ(edit->textCursor().position(), 0);
+  const Case cases[] = {
+      {"", 0},
+      {"meTmpDisplayFileRead", 1},
+      {"---\nreading of the data.\nThis memo lets us see the", 3},
+      {"Gr\u00fc\u00dfe \u20ac \U0001F600\nno\u00a0break\u00a0space", 2},
+      {"\n\nempty lines around\n\n", 5},
+  };
+  for (const Case& c : cases) {
+    box.memo->SetText(c.text);
+    EXPECT_EQ(box.Shown().toStdString(), c.text);
+    EXPECT_EQ(box.memo->LineCount(), c.lines) << c.text;
+    EXPECT_EQ(box.edit->textCursor().position(), 0);
   }
 }
 
-TEST_F(QtWindowTest, MemoTakesTypedLinesAndPassesTabOn) {
-  TestWindow test("memo typing");
+TEST_F(QtWindowTest, MemoInsertsALineWhereAsked) {
+  TestMemo box("memo insert");
+  struct Case {
+    std::string before;
+    int index;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", 0, "new"},           {"a", 0, "new\na"},   {"a\nb", 1, "a\nnew\nb"},
+      {"a\nb", 2, "a\nb\nnew"}, {"\n", 1, "\nnew\n"}, {"\n", 2, "\n\nnew"},
+  };
+  for (const Case& c : cases) {
+    box.memo->SetText(c.before);
+    box.memo->InsertLine(c.index, "new");
+    EXPECT_EQ(box.Shown().toStdString(), c.after) << c.before << " at " << c.index;
+  }
+}
+
+// The user's own text, caret and selection, and the place of the view, all
+// stay with the text they belong to; the insertion is no edit to undo.
+TEST_F(QtWindowTest, MemoInsertionLeavesTheUsersTextSelectionAndViewAlone) {
+  TestMemo box("memo user");
+  box.test.window->Show();
+  ProcessEvents();
+  box.memo->SetText("old");
+  box.edit->setFocus();
+  box.edit->moveCursor(QTextCursor::End);
+  // Typed as a keyboard layout would send them, which QTest cannot for these.
+  for (const QString& typed : {u"\u00a0"_s, u"typed"_s, u"\U0001F600"_s}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+    QApplication::sendEvent(box.edit, &press);
+  }
+  for (int i = 0; i < 40; ++i) QTest::keyClick(box.edit, Qt::Key_Return);
+  const QString typed = box.Shown();
+  QTest::keyClick(box.edit, Qt::Key_Up);
+  QTest::keyClick(box.edit, Qt::Key_Left, Qt::ShiftModifier);
+  const int anchor = box.edit->textCursor().anchor();
+  const int position = box.edit->textCursor().position();
+  ASSERT_NE(anchor, position);
+  QScrollBar* view = box.edit->verticalScrollBar();
+  ASSERT_GT(view->value(), 0);
+  const int top = view->value();
+
+  const std::string inserted = "a line that wraps to more than one row in the box";
+  box.memo->InsertLine(0, inserted);
+  ProcessEvents();
+  EXPECT_EQ(box.Shown(), QString::fromStdString(inserted + "\n") + typed);
+  const int moved = static_cast<int>(inserted.size()) + 1;
+  EXPECT_EQ(box.edit->textCursor().anchor(), anchor + moved);
+  EXPECT_EQ(box.edit->textCursor().position(), position + moved);
+  EXPECT_EQ(view->value(), top);
+  EXPECT_FALSE(box.edit->document()->isUndoAvailable());
+}
+
+// Without another control to move the focus to, Tab and Shift+Tab do
+// nothing at all; with one, they move the focus.
+TEST_F(QtWindowTest, MemoNeverTakesTabAsText) {
+  TestWindow test("memo tab");
   test.window->SetClientRect({50, 50, 300, 300});
   auto memo = test.window->CreateMemo({0, 0, 200, 100});
-  auto next = test.window->CreateMemo({0, 150, 200, 100});
-  auto edits = test.widget->findChildren<QPlainTextEdit*>();
-  ASSERT_EQ(edits.size(), 2);
   memo->SetText("old");
   test.window->Show();
   ProcessEvents();
-  edits[0]->setFocus();
+  auto* edit = test.widget->findChild<QPlainTextEdit*>();
+  edit->setFocus();
+  QTest::keyClicks(edit, "ab");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(edit->toPlainText(), "ab\nold");
+  EXPECT_TRUE(edit->hasFocus());
 
-  QTest::keyClicks(edits[0], "ab");
-  QTest::keyClick(edits[0], Qt::Key_Return);
-  QTest::keyClick(edits[0], Qt::Key_Tab);
-  EXPECT_EQ(memo->Text(), "ab\nold");
+  auto next = test.window->CreateMemo({0, 150, 200, 100});
+  auto edits = test.widget->findChildren<QPlainTextEdit*>();
+  ASSERT_EQ(edits.size(), 2);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(edit->toPlainText(), "ab\nold");
   EXPECT_TRUE(edits[1]->hasFocus());
+}
+
+// Where each line of a block ends, and whether it fits the box.
+struct Wrapped {
+  QTextOption::WrapMode mode;
+  bool endsAtSpaces;  // every line but the last ends after a space
+  bool fits;
+};
+
+Wrapped WrappedAs(const QPlainTextEdit& edit, int blockNumber) {
+  const QTextBlock block = edit.document()->findBlockByNumber(blockNumber);
+  const QTextLayout& layout = *block.layout();
+  const QString text = block.text();
+  Wrapped wrapped{layout.textOption().wrapMode(), true, true};
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const int end = line.textStart() + line.textLength();
+    if (i + 1 < layout.lineCount() && text.at(end - 1) != u' ') wrapped.endsAtSpaces = false;
+    if (line.naturalTextWidth() > edit.viewport()->width()) wrapped.fits = false;
+  }
+  return wrapped;
+}
+
+// Ordinary text wraps at word boundaries; only a block holding a run wider
+// than the box wraps anywhere, and it does so on every way to a layout.
+TEST_F(QtWindowTest, MemoBreaksWordsOnlyForARunWiderThanTheBox) {
+  TestMemo box("memo wrap");
+  box.test.window->Show();
+  std::string words;
+  for (int i = 0; i < 300; ++i) words += "word" + std::to_string(i) + (i % 7 ? " " : "-x ");
+  const std::string run(5000, 'r');
+  box.memo->SetText(words + "\nshort");
+  box.memo->InsertLine(1, run);
+  box.memo->InsertLine(0, "lead " + run + " " + words);
+  ProcessEvents();
+
+  const auto expect = [&](int block, QTextOption::WrapMode mode, bool endsAtSpaces) {
+    const Wrapped wrapped = WrappedAs(*box.edit, block);
+    EXPECT_EQ(wrapped.mode, mode) << "block " << block;
+    EXPECT_EQ(wrapped.endsAtSpaces, endsAtSpaces) << "block " << block;
+    EXPECT_TRUE(wrapped.fits) << "block " << block;
+  };
+  // Hidden blocks are laid out when asked for, as scrolling does.
+  for (int block = 0; block < 4; ++block) {
+    box.edit->document()->documentLayout()->blockBoundingRect(
+        box.edit->document()->findBlockByNumber(block));
+  }
+  expect(0, QTextOption::WrapAnywhere, false);
+  expect(1, QTextOption::WordWrap, true);
+  expect(2, QTextOption::WrapAnywhere, false);
+  expect(3, QTextOption::WordWrap, true);
+
+  // Typing changes one block, which Qt lays out again at once.
+  QTextCursor cursor(box.edit->document()->findBlockByNumber(2));
+  cursor.insertText("x");
+  expect(2, QTextOption::WrapAnywhere, false);
+  cursor.setPosition(box.edit->document()->findBlockByNumber(1).position());
+  cursor.insertText("y ");
+  expect(1, QTextOption::WordWrap, true);
 }
 
 TEST_F(QtWindowTest, TimerTicksFromTheLoopUntilStopped) {

@@ -19,7 +19,9 @@ if(WIN32)
     LIBS ui_win32)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
-  set_tests_properties(win32_backend_test PROPERTIES RESOURCE_LOCK x_display)
+  # Alone: run beside another test program of the same wine prefix, its
+  # windows were not to be found.
+  set_tests_properties(win32_backend_test PROPERTIES RESOURCE_LOCK x_display RUN_SERIAL TRUE)
 endif()
 
 if(NOT WIN32)

@@ -14,33 +14,54 @@ class MemoTest : public CoreTest {
     app.Initialize();
     app.CreateForm(first);
     box = backend.windows.at(0)->memos.at(0);
+    box->edits.clear();
   }
+  ui::TMemoLines& lines() { return first->meText->Lines; }
   fake::Memo* box = nullptr;
 };
 
-TEST_F(MemoTest, InsertPutsTheLineInFrontOfTypedText) {
+TEST_F(MemoTest, InsertPutsTheLineInFrontOfTypedTextOneLineAtATime) {
   box->text = "typed\nby hand";
-  first->meText->Lines.Insert(0, ">>a<<");
+  lines().Insert(0, ">>a<<");
   EXPECT_EQ(box->text, ">>a<<\ntyped\nby hand");
-  first->meText->Lines.Insert(3, "last");
+  lines().Insert(3, "last");
   EXPECT_EQ(box->text, ">>a<<\ntyped\nby hand\nlast");
-  EXPECT_THROW(first->meText->Lines.Insert(5, "x"), std::out_of_range);
-  EXPECT_THROW(first->meText->Lines.Insert(-1, "x"), std::out_of_range);
+  EXPECT_EQ(box->edits, (fake::Log{"InsertLine 0", "InsertLine 3"}));
 }
 
-TEST_F(MemoTest, AfterClearTheFirstInsertLeavesExactlyOneLine) {
-  box->text = "typed";
-  first->meText->Lines.Clear();
+TEST_F(MemoTest, AnIndexOutsideTheBoxThrowsAndChangesNothing) {
+  struct Case {
+    const char* text;
+    int index;
+  };
+  for (const Case& c : {Case{"", 1}, Case{"", -1}, Case{"a\nb", 3}, Case{"a\nb", -1}}) {
+    box->text = c.text;
+    box->edits.clear();
+    try {
+      lines().Insert(c.index, "x");
+      ADD_FAILURE() << "no exception for index " << c.index << " in " << c.text;
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(e.what(), "List index out of bounds (" + std::to_string(c.index) + ")");
+    }
+    EXPECT_EQ(box->text, c.text);
+    EXPECT_EQ(box->edits, fake::Log{});
+  }
+}
+
+TEST_F(MemoTest, ClearIsOneOperationAndLeavesNoLine) {
+  box->text = "typed\nby hand";
+  lines().Clear();
   EXPECT_EQ(box->text, "");
-  first->meText->Lines.Insert(0, "This memo lets us see the");
+  EXPECT_EQ(box->edits, fake::Log{"SetText"});
+  lines().Insert(0, "This memo lets us see the");
   EXPECT_EQ(box->text, "This memo lets us see the");
-  first->meText->Lines.Insert(0, "---");
+  lines().Insert(0, "---");
   EXPECT_EQ(box->text, "---\nThis memo lets us see the");
 }
 
 TEST_F(MemoTest, InsertedBytesAreShownByTheDisplayRule) {
-  first->meText->Lines.Clear();
-  first->meText->Lines.Insert(0, "a\xE9z");
+  lines().Clear();
+  lines().Insert(0, "a\xE9z");
   EXPECT_EQ(box->text, "a?z");
 }
 

@@ -227,13 +227,85 @@ TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
   EXPECT_EQ(place.bottom - place.top, 256);
 }
 
-TEST_F(Win32Memo, TextRoundTripsWithCrLfInsideTheControl) {
-  const std::string text = "---\n>>\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80<<\n\n>><<";  // ä € 😀
-  memo_->SetText(text);
-  EXPECT_EQ(Shown(), L"---\r\n>>\u00E4\u20AC\U0001F600<<\r\n\r\n>><<");
-  EXPECT_EQ(memo_->Text(), text);
+TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {
+  const std::string wrapped(2000, 'w');
+  struct Case {
+    std::string text;
+    std::wstring shown;
+    int lines;
+  };
+  const Case cases[] = {
+      {"", L"", 0},
+      {"---\n>>\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80<<\n\n>><<",  // ä € 😀
+       L"---\r\n>>\u00E4\u20AC\U0001F600<<\r\n\r\n>><<", 4},
+      {wrapped + "\n" + wrapped, std::wstring(2000, L'w') + L"\r\n" + std::wstring(2000, L'w'), 2},
+  };
+  for (const Case& c : cases) {
+    memo_->SetText(c.text);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(memo_->LineCount(), c.lines);
+  }
+}
+
+TEST_F(Win32Memo, InsertsALineWhereAskedWithoutALimit) {
+  struct Case {
+    std::string before;
+    int index;
+    std::wstring after;
+  };
+  const Case cases[] = {
+      {"", 0, L"new"},
+      {"a", 0, L"new\r\na"},
+      {"a\nb", 1, L"a\r\nnew\r\nb"},
+      {"a\nb", 2, L"a\r\nb\r\nnew"},
+      {"\n", 1, L"\r\nnew\r\n"},
+      {"\n", 2, L"\r\n\r\nnew"},
+  };
+  for (const Case& c : cases) {
+    memo_->SetText(c.before);
+    memo_->InsertLine(c.index, "new");
+    EXPECT_EQ(Shown(), c.after) << c.before << " at " << c.index;
+  }
+  // Far beyond the control's default limit, which would cut it short.
+  std::string words;
+  for (int i = 0; i < 2500; ++i) words += "xxxxxxx ";
   memo_->SetText("");
-  EXPECT_EQ(memo_->Text(), "");
+  for (int i = 0; i < 2; ++i) memo_->InsertLine(0, words);
+  EXPECT_EQ(Shown().size(), 2 * words.size() + 2);
+}
+
+// The user's selection, with its caret at the end where the user put it,
+// and the first row shown stay with their text.
+TEST_F(Win32Memo, InsertionLeavesTheUsersSelectionAndViewAlone) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "row " + std::to_string(i) + "\n";
+  memo_->SetText(text + "typed");
+  window_->Show();
+  ::SetFocus(hwnd_);
+  for (const bool backwards : {false, true}) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(hwnd_, EM_SETSEL, backwards ? 130 : 120, backwards ? 120 : 130);
+    // Away from the selection, which scrolls the view only when it is set.
+    ::SendMessageW(hwnd_, EM_LINESCROLL, 0,
+                   20 - ::SendMessageW(hwnd_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto firstRow = ::SendMessageW(hwnd_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_EQ(firstRow, 20);
+    const std::wstring before = Shown();
+    memo_->InsertLine(0, "inserted");
+    EXPECT_EQ(Shown(), L"inserted\r\n" + before);
+    ::SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 120u + 10);
+    EXPECT_EQ(end, 130u + 10);
+    POINT caret{};
+    ASSERT_TRUE(::GetCaretPos(&caret));
+    const LRESULT place = ::SendMessageW(hwnd_, EM_POSFROMCHAR, backwards ? start : end, 0);
+    EXPECT_EQ(caret.x, static_cast<short>(LOWORD(place))) << "backwards " << backwards;
+    EXPECT_EQ(caret.y, static_cast<short>(HIWORD(place))) << "backwards " << backwards;
+    EXPECT_EQ(::SendMessageW(hwnd_, EM_GETFIRSTVISIBLELINE, 0, 0), firstRow)
+        << "backwards " << backwards;
+  }
 }
 
 TEST_F(Win32Memo, EnterStartsALineAndTabIsNotText) {
@@ -246,7 +318,7 @@ TEST_F(Win32Memo, EnterStartsALineAndTabIsNotText) {
     ::PostMessageW(hwnd_, WM_KEYUP, key, 0xC0000001);
   }
   PumpFor(200);
-  EXPECT_EQ(memo_->Text(), "ab\n");
+  EXPECT_EQ(Shown(), L"ab\r\n");
   EXPECT_EQ(::GetFocus(), hwnd_);  // the only control of the window keeps the focus
 }
 

@@ -1,5 +1,5 @@
-// The memo peer: a QPlainTextEdit that wraps, shows no scroll bars and lets
-// Tab move the focus.
+// The memo peer: a QPlainTextEdit that wraps, shows no scroll bars and never
+// takes Tab as text.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -13,8 +13,9 @@ class QtMemo final : public Memo {
  public:
   QtMemo(QWidget& window, const Rect& place);
   ~QtMemo() override;
-  std::string Text() const override;
   void SetText(const std::string& text) override;
+  int LineCount() const override;
+  void InsertLine(int index, const std::string& line) override;
 
  private:
   QPointer<QPlainTextEdit> edit_;

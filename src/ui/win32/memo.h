@@ -1,5 +1,7 @@
-// A memo: a multi-line EDIT control that wraps words and lets Tab move the focus.
+// A memo: a multi-line EDIT control that wraps words and never takes Tab as text.
 #pragma once
+
+#include <string>
 
 #include "ui/native.h"
 #include "ui/win32/windows_api.h"
@@ -13,10 +15,17 @@ class Memo final : public native::Memo {
   Memo(const Memo&) = delete;
   Memo& operator=(const Memo&) = delete;
 
-  std::string Text() const override;
   void SetText(const std::string& text) override;
+  int LineCount() const override;
+  void InsertLine(int index, const std::string& line) override;
 
  private:
+  // The control's text, "\r\n" between lines.
+  std::wstring Text() const;
+  // Inserts `text` at character `at` as if the user's caret, selection and
+  // view were not there: they stay with their text.
+  void InsertAt(int at, const std::wstring& text);
+
   HWND hwnd_;
 };
 

@@ -33,14 +33,4 @@ std::wstring WithCrLf(const std::wstring& text) {
   return result;
 }
 
-std::wstring WithoutCr(const std::wstring& text) {
-  std::wstring result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-    result += text[i];
-  }
-  return result;
-}
-
 }  // namespace ui::win32

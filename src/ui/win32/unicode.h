@@ -11,7 +11,5 @@ std::string Narrow(std::wstring_view utf16);
 
 // Every "\n" of the seam's texts as the "\r\n" of Windows' texts.
 std::wstring WithCrLf(const std::wstring& text);
-// And back: every "\r\n" as "\n".
-std::wstring WithoutCr(const std::wstring& text);
 
 }  // namespace ui::win32

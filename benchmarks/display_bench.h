@@ -1,0 +1,118 @@
+// What the display benchmarks of both backends share: the lines, the batch
+// of seven insertions at the top of a box that holds the header, and the
+// medians, each insertion timed side by side with the toolkit's own cost of
+// the same work.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/memo.h"
+
+namespace display_bench {
+
+enum class Kind { Spaced, Unbroken };
+inline const char* Name(Kind kind) { return kind == Kind::Spaced ? "spaced" : "unbroken"; }
+
+struct Size {
+  const char* name;
+  std::size_t bytes;
+  int batches;  // more for short lines, whose times are small and noisy
+};
+
+// A line as the data file could hold it: letters, with a space every 8
+// bytes or none at all.
+inline std::string Line(std::size_t bytes, Kind kind) {
+  std::string line(bytes, ' ');
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if (kind == Kind::Unbroken || i % 8 != 7) line[i] = static_cast<char>('a' + i % 26);
+  }
+  return line;
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Milliseconds `work` takes, with whatever the toolkit does until the
+// result is on screen (`settle`).
+inline double TimeMs(const std::function<void()>& work, const std::function<void()>& settle) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  settle();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// What an activation does to the box: it clears it and inserts the header.
+inline void Restart(ui::TMemoLines& lines) {
+  lines.Clear();
+  for (const char* header : {"This memo lets us see the", "reading of the data.", "---"}) {
+    lines.Insert(0, header);
+  }
+}
+
+struct Backend {
+  const char* name;  // "qt", "win32"
+  // Clears our box and inserts the header, as an activation does.
+  std::function<void()> restart;
+  // Inserts `line` at the top of our box, as a reading is; not timed here.
+  std::function<void(const std::string& line)> insert;
+  // The floor of the same insertion, in ms: the toolkit's own cost of it.
+  // `inBatch` counts the insertions of the batch before this one.
+  std::function<double(const std::string& line, int inBatch)> floorMs;
+  std::function<void()> settle;
+};
+
+struct Result {
+  double insertMs;
+  double floorMs;
+  double Ratio() const { return insertMs / floorMs; }
+};
+
+using Results = std::map<std::pair<std::size_t, Kind>, Result>;
+
+inline constexpr int kBatch = 7;
+
+// Prints one line per size and kind of line; returns the medians.
+inline Results Run(const Backend& backend, const std::vector<Size>& sizes) {
+  Results results;
+  for (const Size& size : sizes) {
+    for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
+      const std::string line = ">>" + Line(size.bytes, kind) + "<<";
+      std::vector<double> inserts;
+      std::vector<double> floors;
+      for (int batch = 0; batch < size.batches; ++batch) {
+        backend.restart();
+        backend.settle();
+        for (int i = 0; i < kBatch; ++i) {
+          inserts.push_back(TimeMs([&] { backend.insert(line); }, backend.settle));
+          floors.push_back(backend.floorMs(line, i));
+        }
+      }
+      const Result result{Median(inserts), Median(floors)};
+      results[{size.bytes, kind}] = result;
+      std::printf("%s %7s %-8s insert %9.2f ms  floor %9.2f ms  ratio %5.2f\n", backend.name,
+                  size.name, Name(kind), result.insertMs, result.floorMs, result.Ratio());
+      std::fflush(stdout);
+    }
+  }
+  return results;
+}
+
+// The larger of the two kinds of line.
+inline double Worst(const Results& results, std::size_t bytes,
+                    const std::function<double(const Result&)>& figure) {
+  return std::max(figure(results.at({bytes, Kind::Spaced})),
+                  figure(results.at({bytes, Kind::Unbroken})));
+}
+
+}  // namespace display_bench

@@ -1,0 +1,36 @@
+"""Long lines in the readings box, with and without spaces, and Tab, which
+is never text there, not even with the box the only control of its window."""
+
+import unittest
+
+from case import ProgramCase
+from screens import HEADER, MAIN, MEMO_POINT, READINGS, framed
+
+
+class LongLines(ProgramCase):
+    def long_line(self, number, spaced):
+        # Wine's own EDIT control wraps long lines slowly; together its lines
+        # still pass the control's default limit of text.
+        length = 5_000 if self.launcher.under_wine else 100_000
+        unit = f"{number}abcdef" + (" " if spaced else "g")
+        return (unit * (length // len(unit) + 1))[:length]
+
+    def test_batch_of_long_lines_around_text_typed_with_tabs(self):
+        lines = [self.long_line(i, spaced=i % 2 == 0) for i in range(1, 8)]
+        self.write_data("\n".join(lines).encode() + b"\n")
+        process = self.start_with_windows()
+        main = self.desktop.windows(MAIN)[0]
+        self.wait_alive(process, lambda: self.desktop.active_window() == main,
+                        "the main window to be the active window", 10)
+
+        # The user types at the end of the header while the readings come in;
+        # Tab and Shift+Tab leave text and focus as they are.
+        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
+        self.desktop.keys("ctrl+End", "t", "y", "Tab", "shift+Tab", "p", "e", "d")
+        typed_header = HEADER[:-1] + [HEADER[-1] + "typed"]
+        self.wait_readings(process, [framed(x) for x in reversed(lines)] + typed_header)
+        self.end_politely(process)
+
+
+if __name__ == "__main__":
+    unittest.main()
