@@ -27,7 +27,7 @@
 namespace {
 
 constexpr std::uint64_t kFileSize = 64ull << 20;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 struct DataFile {
   std::string path;
