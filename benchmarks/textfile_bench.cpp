@@ -110,7 +110,8 @@ std::uint64_t RawReadsIntoString(const DataFile& data) {
   char buffer[256];
   std::string line;
   ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(count));
+  while ((count = read(fd, buffer, sizeof buffer)) > 0)
+    line.append(buffer, static_cast<std::size_t>(count));
   close(fd);
   return line.size();
 }

@@ -25,9 +25,9 @@ static_assert(kTextBufferSize % kChunk == 0);
 unsigned StopBits(const std::uint8_t* bytes) {
 #if defined(__SSE2__)
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i stops = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLf)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCr))),
-      _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kEndOfData)));
+  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLf)),
+                                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCr))),
+                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kEndOfData)));
   return static_cast<unsigned>(_mm_movemask_epi8(stops));
 #else
   unsigned bits = 0;
