@@ -1,13 +1,17 @@
-"""Start-up time, idle CPU and peak memory of the program, each against a
-minimal Qt Widgets program that shows two windows alike, on a private X
-desktop (Xvfb with openbox).
+"""Start-up time, idle CPU and peak memory of the program, on a private X
+desktop (Xvfb with openbox), against two yardsticks: a minimal Qt Widgets
+program that shows two empty windows alike, and a plain Qt program that does
+the program's job straight on Qt, which shows what our own layers cost.
 
 Start-up is timed from exec until both windows are mapped, polled with
-xdotool, the same way for both programs. The time until the header is in the
+xdotool, the same way for every program. The time until the header is in the
 readings box is polled by copying the box, which can only start once the
-windows are mapped, so it is an upper bound.
+windows are mapped, so it is an upper bound. Peak memory is taken once the
+first batch of readings is in the box (for the empty windows, after the same
+time). The three programs take turns run by run; each ratio is the median of
+the ratios of the rounds.
 
-usage: startup.py PROGRAM MINIMAL_QT [--runs N] [--idle SECONDS]
+usage: startup.py PROGRAM MINIMAL_QT PLAIN_QT [--runs N] [--idle SECONDS]
 """
 
 import argparse
@@ -77,32 +81,35 @@ class Run:
             print(f"warning: the program ended with exit code {code}", file=sys.stderr)
 
 
-def measure(desktop, program, minimal, runs, idle):
-    mapped = {"kvr507": [], "minimal": []}
-    header, rss = [], {"kvr507": [], "minimal": []}
+def measure(desktop, programs, runs, idle):
+    mapped = {name: [] for name in programs}
+    rss = {name: [] for name in programs}
+    header = []
     for i in range(runs + 1):  # the first round warms the caches and is not counted
-        run = Run(desktop, program)
-        t_header = run.wait_header()
-        run.wait_batch()
-        if i:
-            mapped["kvr507"].append(run.mapped)
-            header.append(t_header)
-            rss["kvr507"].append(peak_rss_kb(run.process.pid))
-        run.end(politely=True)
+        for name, path in programs.items():
+            run = Run(desktop, path)
+            if name == "minimal":
+                time.sleep(max(0.0, SETTLE - run.mapped))
+            else:
+                t_header = run.wait_header()
+                run.wait_batch()
+                if i and name == "kvr507":
+                    header.append(t_header)
+            if i:
+                mapped[name].append(run.mapped)
+                rss[name].append(peak_rss_kb(run.process.pid))
+            # Closing its main window ends only our program.
+            run.end(politely=name == "kvr507")
 
-        run = Run(desktop, minimal)
-        time.sleep(max(0.0, SETTLE - run.mapped))
-        if i:
-            mapped["minimal"].append(run.mapped)
-            rss["minimal"].append(peak_rss_kb(run.process.pid))
-        run.end(politely=False)
-
-    run = Run(desktop, program)
+    run = Run(desktop, programs["kvr507"])
     run.wait_batch()
     before, t0 = cpu_seconds(run.process.pid), time.monotonic()
     time.sleep(idle)
     idle_share = (cpu_seconds(run.process.pid) - before) / (time.monotonic() - t0)
     run.end(politely=True)
+
+    def ratio(values, yardstick):
+        return statistics.median(a / b for a, b in zip(values["kvr507"], values[yardstick]))
 
     med = {k: statistics.median(v) for k, v in mapped.items()}
     med_rss = {k: statistics.median(v) for k, v in rss.items()}
@@ -110,24 +117,30 @@ def measure(desktop, program, minimal, runs, idle):
     print(f"startup/kvr507 header in box: {statistics.median(header) * 1000:.0f} ms "
           f"(upper bound: polled by copying after mapping)")
     print(f"startup/minimal-qt windows mapped: {med['minimal'] * 1000:.0f} ms")
-    print(f"startup/minimal-qt ratio: {med['kvr507'] / med['minimal']:.2f} (target <= 1.30)")
+    print(f"startup/plain-qt windows mapped: {med['plain'] * 1000:.0f} ms")
+    print(f"startup/minimal-qt ratio: {ratio(mapped, 'minimal'):.2f} (target <= 1.30)")
+    print(f"startup/plain-qt ratio: {ratio(mapped, 'plain'):.2f} (target <= 1.05)")
     print(f"idle cpu: {idle_share * 100:.2f}% of one core over {idle:g} s (target <= 0.50%)")
     print(f"rss/kvr507 peak: {med_rss['kvr507']:.0f} kB, "
-          f"rss/minimal-qt peak: {med_rss['minimal']:.0f} kB")
-    print(f"rss/minimal-qt ratio: {med_rss['kvr507'] / med_rss['minimal']:.2f} (target <= 1.20)")
+          f"rss/minimal-qt peak: {med_rss['minimal']:.0f} kB, "
+          f"rss/plain-qt peak: {med_rss['plain']:.0f} kB")
+    print(f"rss/minimal-qt ratio: {ratio(rss, 'minimal'):.2f} (target <= 1.20)")
+    print(f"rss/plain-qt ratio: {ratio(rss, 'plain'):.2f} (target <= 1.05)")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("minimal_qt")
+    parser.add_argument("plain_qt")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--idle", type=float, default=30.0)
     args = parser.parse_args()
     # Absolute, since each run has a working directory of its own.
-    program, minimal = (str(Path(p).resolve()) for p in (args.program, args.minimal_qt))
+    programs = {name: str(Path(path).resolve()) for name, path in
+                (("kvr507", args.program), ("minimal", args.minimal_qt), ("plain", args.plain_qt))}
     with Desktop() as desktop:
-        measure(desktop, program, minimal, args.runs, args.idle)
+        measure(desktop, programs, args.runs, args.idle)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 // Reading speed and memory of the text-file layer, against a plain loop of
 // 256-byte reads and against std::getline, on a file of mixed line lengths
-// and on a file of one long line. Each phase runs in a child process of its
-// own, so its peak memory is its own.
+// and on a file of one long line. The floor of the long line is the plain
+// loop that also appends each read to a growing string, as the reader must.
+// Each phase runs in a child process of its own, so its peak memory is its
+// own; the rounds alternate the phases, and each ratio is the median of the
+// ratios of its rounds.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,13 +20,14 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "textfile/textfile.h"
 
 namespace {
 
 constexpr std::uint64_t kFileSize = 64ull << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 15;
 
 struct DataFile {
   std::string path;
@@ -99,24 +103,40 @@ std::uint64_t GetLine(const DataFile& data) {
   return bytes;
 }
 
-// What a fresh string costs when it grows by 256-byte chunks to the file's
-// size with no reading at all: the floor under a long line.
-std::uint64_t StringGrowthAlone(const DataFile& data) {
-  const std::string chunk(256, 'x');
+// The least a reader of one long line does: the same reads, each appended
+// to a string that grows to the line's length.
+std::uint64_t RawReadsIntoString(const DataFile& data) {
+  const int fd = open(data.path.c_str(), O_RDONLY | O_CLOEXEC);
+  char buffer[256];
   std::string line;
-  while (line.size() + chunk.size() <= data.size) line += chunk;
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0)
+    line.append(buffer, static_cast<std::size_t>(count));
+  close(fd);
   return line.size();
 }
 
 struct Measurement {
-  double seconds = 1e300;
+  std::vector<double> seconds;  // one a round
   long peakKiB = 0;
   std::uint64_t bytes = 0;
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median over the rounds of one phase's time over another's.
+double MedianRatio(const Measurement& a, const Measurement& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.seconds.size(); ++i) ratios.push_back(a.seconds[i] / b.seconds[i]);
+  return Median(ratios);
+}
+
 // Runs one phase in a child; its time comes back through a pipe, its peak
 // resident size from the kernel's accounting of the child.
-void RunInChild(const std::function<std::uint64_t()>& phase, Measurement& best) {
+void RunInChild(const std::function<std::uint64_t()>& phase, Measurement& measured) {
   int channel[2];
   if (pipe(channel) != 0) std::exit(1);
   const pid_t child = fork();
@@ -143,22 +163,23 @@ void RunInChild(const std::function<std::uint64_t()>& phase, Measurement& best) 
     std::fprintf(stderr, "a benchmark phase failed\n");
     std::exit(1);
   }
-  best.seconds = std::min(best.seconds, seconds);
-  best.peakKiB = std::max(best.peakKiB, usage.ru_maxrss);
-  best.bytes = bytes;
+  measured.seconds.push_back(seconds);
+  measured.peakKiB = std::max(measured.peakKiB, usage.ru_maxrss);
+  measured.bytes = bytes;
 }
 
 struct FileResults {
-  Measurement layer, raw, getline, growth;
+  Measurement layer, raw, floor, getline;
 };
 
-FileResults Measure(const char* title, const DataFile& data) {
+// With `withFloor`, each round also runs the reads into a growing string.
+FileResults Measure(const char* title, const DataFile& data, bool withFloor) {
   FileResults results;
   for (int round = 0; round < kRounds; ++round) {
     RunInChild([&] { return ThroughTheLayer(data); }, results.layer);
     RunInChild([&] { return RawReads(data); }, results.raw);
+    if (withFloor) RunInChild([&] { return RawReadsIntoString(data); }, results.floor);
     RunInChild([&] { return GetLine(data); }, results.getline);
-    RunInChild([&] { return StringGrowthAlone(data); }, results.growth);
   }
   if (results.layer.bytes != data.textBytes || results.raw.bytes != data.size) {
     std::fprintf(stderr, "%s: the reader saw %llu text bytes, expected %llu\n", title,
@@ -166,16 +187,16 @@ FileResults Measure(const char* title, const DataFile& data) {
                  static_cast<unsigned long long>(data.textBytes));
     std::exit(1);
   }
-  std::printf("%s: %.1f MiB, %llu lines (best of %d)\n", title, data.size / 1048576.0,
+  std::printf("%s: %.1f MiB, %llu lines (median of %d rounds)\n", title, data.size / 1048576.0,
               static_cast<unsigned long long>(data.lines), kRounds);
   const auto show = [&data](const char* name, const Measurement& m) {
-    std::printf("  %-22s %8.1f MB/s   peak memory %7.1f MiB\n", name, data.size / m.seconds / 1e6,
-                m.peakKiB / 1024.0);
+    std::printf("  %-24s %8.1f MB/s   peak memory %7.1f MiB\n", name,
+                data.size / Median(m.seconds) / 1e6, m.peakKiB / 1024.0);
   };
   show("reader (our layer)", results.layer);
   show("raw read(fd, 256)", results.raw);
+  if (withFloor) show("raw reads into a string", results.floor);
   show("std::getline", results.getline);
-  show("string growth alone", results.growth);
   return results;
 }
 
@@ -191,15 +212,17 @@ int main() {
   const DataFile mixed = WriteMixed((dir / "mixed.txt").string());
   const DataFile longLine = WriteLongLine((dir / "long.txt").string());
 
-  const FileResults m = Measure("mixed line lengths", mixed);
-  const FileResults l = Measure("one long line", longLine);
+  const FileResults m = Measure("mixed line lengths", mixed, false);
+  const FileResults l = Measure("one long line", longLine, true);
   std::filesystem::remove_all(dir);
 
   std::printf("long-line/mixed reader cost per byte: %.2f\n",
-              (l.layer.seconds / longLine.size) / (m.layer.seconds / mixed.size));
+              (Median(l.layer.seconds) / longLine.size) / (Median(m.layer.seconds) / mixed.size));
   std::printf("long-line reader peak memory / line length: %.2f\n",
               l.layer.peakKiB * 1024.0 / kFileSize);
-  std::printf("reader/raw-read ratio: %.2f\n", m.layer.seconds / m.raw.seconds);
-  std::printf("long-line/raw-read ratio: %.2f\n", l.layer.seconds / l.raw.seconds);
+  std::printf("reader/raw-read ratio: %.2f (median of %d rounds, target <= 1.05)\n",
+              MedianRatio(m.layer, m.raw), kRounds);
+  std::printf("long-line/floor ratio: %.2f (median of %d rounds, target <= 1.05)\n",
+              MedianRatio(l.layer, l.floor), kRounds);
   return 0;
 }

@@ -3,9 +3,11 @@ program that shows two windows alike, on a private X desktop (Xvfb with
 openbox) with a private 32-bit wine prefix.
 
 Start-up is timed from exec of wine until both windows are mapped, polled
-with xdotool, the same way for both programs. Each run starts with no wine
-process left, so it includes wine's own start (its server and the desktop
-process), as a user's start does.
+with xdotool, the same way for both programs. One wine server, started
+persistent before the first run and ended after the last, serves every run,
+so that its start, which swings by hundreds of milliseconds, falls in none.
+The two programs take turns run by run; the ratio is the median of the
+ratios of the pairs.
 
 usage: win32_startup.py KVR507_EXE MINIMAL_WIN32_EXE [--runs N]
 """
@@ -61,36 +63,44 @@ def run_once(desktop, launcher, argv):
     finally:
         if process is not None:
             process.kill()
-        # The next run starts with no wine process left over, not even wine's
-        # server, which lingers a few seconds after the last program ends.
-        subprocess.run(["wineserver", "-w"], env=launcher.env, timeout=120,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shutil.rmtree(workdir, ignore_errors=True)
+
+
+def wineserver(launcher, flag, check=True):
+    subprocess.run(["wineserver", flag], env=launcher.env, timeout=120, check=check,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def measure(desktop, launcher, minimal, runs):
     argv = {"kvr507": launcher.argv, "minimal": launcher.argv[:-1] + [minimal]}
     mapped = {name: [] for name in argv}
-    for i in range(runs + 1):  # the first round warms wine and the caches, not counted
-        for name in argv:
-            seconds = run_once(desktop, launcher, argv[name])
-            if i:
-                mapped[name].append(seconds)
+    wineserver(launcher, "-p")
+    try:
+        for i in range(runs + 1):  # the first round warms wine and the caches, not counted
+            for name in argv:
+                seconds = run_once(desktop, launcher, argv[name])
+                if i:
+                    mapped[name].append(seconds)
+    finally:
+        wineserver(launcher, "-k", check=False)
 
     med = {k: statistics.median(v) for k, v in mapped.items()}
     spread = {k: f"{min(v) * 1000:.0f}..{max(v) * 1000:.0f}" for k, v in mapped.items()}
+    ratios = [a / b for a, b in zip(mapped["kvr507"], mapped["minimal"])]
     print(f"win32-startup/kvr507 windows mapped: {med['kvr507'] * 1000:.0f} ms "
           f"(median of {runs}, range {spread['kvr507']} ms)")
     print(f"win32-startup/minimal windows mapped: {med['minimal'] * 1000:.0f} ms "
           f"(range {spread['minimal']} ms)")
-    print(f"win32-startup/minimal ratio: {med['kvr507'] / med['minimal']:.2f} (target <= 1.30)")
+    print(f"win32-startup/minimal ratio: {statistics.median(ratios):.2f} "
+          f"(median of {runs} pairs, range {min(ratios):.2f}..{max(ratios):.2f}; "
+          f"target <= 1.30)")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kvr507_exe")
     parser.add_argument("minimal_win32_exe")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=9)
     args = parser.parse_args()
     minimal = str(Path(args.minimal_win32_exe).resolve())
     if not Path(minimal).is_file():

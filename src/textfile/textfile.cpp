@@ -1,9 +1,13 @@
 #include "textfile/textfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textfile {
 namespace {
@@ -12,17 +16,42 @@ constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kEndOfData = 26;
 
-// Index of the first LF, CR or byte 26 in buffer[from, end), or end. Each
-// search is bounded by the stop found so far.
-std::int32_t FindLineStop(const std::uint8_t* buffer, std::int32_t from, std::int32_t end) {
-  const std::uint8_t* const begin = buffer + from;
-  const std::uint8_t* stop = buffer + end;
-  for (const std::uint8_t byte : {kLf, kCr, kEndOfData}) {
-    if (const void* found = std::memchr(begin, byte, static_cast<std::size_t>(stop - begin))) {
-      stop = static_cast<const std::uint8_t*>(found);
-    }
+// The line scan goes through the buffer sixteen bytes at a time, in one pass
+// for all three bytes that end the text of a line.
+constexpr int kChunk = 16;
+static_assert(kTextBufferSize % kChunk == 0);
+
+// Bit i is set when bytes[i] is LF, CR or 26.
+unsigned StopBits(const std::uint8_t* bytes) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLf)),
+                                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCr))),
+                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kEndOfData)));
+  return static_cast<unsigned>(_mm_movemask_epi8(stops));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < kChunk; ++i) {
+    const std::uint8_t byte = bytes[i];
+    bits |= unsigned{byte == kLf || byte == kCr || byte == kEndOfData} << i;
   }
-  return static_cast<std::int32_t>(stop - buffer);
+  return bits;
+#endif
+}
+
+// Index of the first LF, CR or byte 26 in buffer[from, end), or end. Chunks
+// start at multiples of 16 from the buffer's start, so that no load leaves its
+// 256 bytes; the bits before `from` are dropped, and a stop past `end` (a byte
+// left from an earlier refill) counts as `end`.
+std::int32_t FindLineStop(const std::uint8_t* buffer, std::int32_t from, std::int32_t end) {
+  std::int32_t at = from & ~(kChunk - 1);
+  unsigned bits = StopBits(buffer + at) & (~0u << (from - at));
+  while (bits == 0) {
+    at += kChunk;
+    if (at >= end) return end;
+    bits = StopBits(buffer + at);
+  }
+  return std::min(at + std::countr_zero(bits), end);
 }
 
 // One operating-system read into the buffer in use. A failed read leaves the
