@@ -20,9 +20,12 @@ namespace ui::native {
 namespace qt {
 namespace {
 
+// The sizes a window manager shows in title bars and task switchers. Qt
+// decodes every size it is given at start-up; launchers take the larger ones
+// from the installed icon theme.
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (const int size : {256, 128, 64, 48, 32, 16}) {
+  for (const int size : {64, 48, 32, 16}) {
     icon.addFile(QStringLiteral(":/icon/kvr507-%1.png").arg(size), QSize(size, size));
   }
   return icon;
