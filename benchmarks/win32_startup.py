@@ -6,8 +6,8 @@ Start-up is timed from exec of wine until both windows are mapped, polled
 with xdotool, the same way for both programs. One wine server, started
 persistent before the first run and ended after the last, serves every run,
 so that its start, which swings by hundreds of milliseconds, falls in none.
-The two programs take turns run by run; the ratio is the median of the
-ratios of the pairs.
+The two programs take turns run by run, the first of a pair swapping
+round by round; the ratio is the median of the ratios of the pairs.
 
 usage: win32_startup.py KVR507_EXE MINIMAL_WIN32_EXE [--runs N]
 """
@@ -77,7 +77,9 @@ def measure(desktop, launcher, minimal, runs):
     wineserver(launcher, "-p")
     try:
         for i in range(runs + 1):  # the first round warms wine and the caches, not counted
-            for name in argv:
+            # Which program goes first swaps round by round, so neither
+            # always runs in the other's wake.
+            for name in (list(argv) if i % 2 else list(reversed(argv))):
                 seconds = run_once(desktop, launcher, argv[name])
                 if i:
                     mapped[name].append(seconds)
@@ -100,7 +102,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kvr507_exe")
     parser.add_argument("minimal_win32_exe")
-    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
     minimal = str(Path(args.minimal_win32_exe).resolve())
     if not Path(minimal).is_file():
