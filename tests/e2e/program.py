@@ -13,6 +13,28 @@ from pathlib import Path
 from desktop import DesktopError
 
 
+class WinePrefix:
+    """A private wine prefix in a temporary folder, made ready by the
+    constructor; `env` runs wine in it, `remove` ends its server and deletes it."""
+
+    def __init__(self, env, name="kvr507-wine-"):
+        self.path = Path(tempfile.mkdtemp(prefix=name))
+        self.env = dict(env, WINEPREFIX=str(self.path), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        for step in (["wineboot", "-i"], ["wineserver", "-w"]):
+            try:
+                subprocess.run(step, env=self.env, check=True, timeout=300,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+                self.remove()
+                raise DesktopError(f"making the wine prefix failed: {e}")
+
+    def remove(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
 class Launcher:
     def __init__(self, desktop, command=None):
         command = command or os.environ.get("KVR507_COMMAND")
@@ -26,27 +48,12 @@ class Launcher:
             raise DesktopError(f"no program file {program}")
         self.argv = runner + [str(self.program_file)]
         self.under_wine = Path(self.argv[0]).name == "wine"
-        self.env = desktop.env()
-        self._prefix = None
-        if self.under_wine:
-            self._make_wine_prefix()
-
-    def _make_wine_prefix(self):
-        self._prefix = tempfile.mkdtemp(prefix="kvr507-wine-")
-        self.env.update(WINEPREFIX=self._prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        for step in (["wineboot", "-i"], ["wineserver", "-w"]):
-            try:
-                subprocess.run(step, env=self.env, check=True, timeout=300,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-                raise DesktopError(f"making the wine prefix failed: {e}")
+        self._prefix = WinePrefix(desktop.env()) if self.under_wine else None
+        self.env = self._prefix.env if self._prefix else desktop.env()
 
     def close(self):
         if self._prefix is not None:
-            subprocess.run(["wineserver", "-k"], env=self.env, timeout=60,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            shutil.rmtree(self._prefix, ignore_errors=True)
+            self._prefix.remove()
             self._prefix = None
 
     @property

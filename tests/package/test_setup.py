@@ -4,11 +4,8 @@ uninstall key in place; the program runs from the shortcut in the profile
 folder and passes the smoke scenarios; the silent uninstall, run as the
 uninstall key says, removes all of it and nothing else."""
 
-import os
-import shutil
 import struct
 import subprocess
-import tempfile
 import unittest
 import zipfile
 from pathlib import Path, PureWindowsPath
@@ -17,6 +14,7 @@ from artifacts import VERSION, artifact, check_exe, run
 from smoke import run_smoke
 
 from desktop import Desktop, wait_until
+from program import WinePrefix
 from screens import DATA_FILE, MAIN, copy_readings, framed
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVR507"
@@ -78,22 +76,16 @@ class WindowsSetup(unittest.TestCase):
     def setUpClass(cls):
         cls.setup = artifact("KVR507_SETUP")
         cls.desktop = Desktop().start()
-        cls.prefix = Path(tempfile.mkdtemp(prefix="kvr507-setup-wine-"))
-        cls.env = cls.desktop.env()
-        cls.env.update(WINEPREFIX=str(cls.prefix), WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=")
         try:
-            cls.wine("wineboot", "-i")
-            cls.wait_for_wine()
+            cls.wine_prefix = WinePrefix(cls.desktop.env(), "kvr507-setup-wine-")
         except BaseException:
-            cls.tearDownClass()
+            cls.desktop.stop()
             raise
+        cls.prefix, cls.env = cls.wine_prefix.path, cls.wine_prefix.env
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], env=cls.env, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shutil.rmtree(cls.prefix, ignore_errors=True)
+        cls.wine_prefix.remove()
         cls.desktop.stop()
 
     @classmethod
