@@ -13,7 +13,6 @@ usage: win32_startup.py KVR507_EXE MINIMAL_WIN32_EXE [--runs N]
 """
 
 import argparse
-import shlex
 import shutil
 import statistics
 import subprocess
@@ -108,7 +107,7 @@ def main():
     if not Path(minimal).is_file():
         raise SystemExit(f"no program file {args.minimal_win32_exe}")
     with Desktop() as desktop:
-        launcher = Launcher(desktop, "wine " + shlex.quote(str(Path(args.kvr507_exe).resolve())))
+        launcher = Launcher(desktop, ["wine", str(Path(args.kvr507_exe).resolve())])
         try:
             measure(desktop, launcher, minimal, args.runs)
         finally:

@@ -1,16 +1,19 @@
 ; The per-user installer of KVR507: no elevation, like the program itself
 ; (asInvoker). makensis gets from the build:
-;   VERSION  the project's version (1.2.3)
-;   STAGE    the folder holding kvr507.exe and LICENSE.txt
-;   ICON     the program's icon (.ico)
-;   OUTFILE  the installer to write
+;   PRODUCT    the product name (the project's name)
+;   PUBLISHER  who publishes it
+;   VERSION    the project's version (1.2.3)
+;   STAGE      the folder holding kvr507.exe and LICENSE.txt
+;   ICON       the program's icon (.ico)
+;   OUTFILE    the installer to write
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
+; The build time of the staged files stays out of the installer; installed
+; files get the time of the install.
+SetDateSave off
 
-!define PRODUCT "KVR507"
-!define PUBLISHER "The KVR507 developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"

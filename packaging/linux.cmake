@@ -5,9 +5,7 @@ set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kvr507)
 set(icon_dir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
 
-if(TARGET kvr507)
-  install(TARGETS kvr507 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS kvr507 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${resources}/${KVR507_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 foreach(size 16 32 48 64 128 256)

@@ -1,46 +1,50 @@
 # The two Windows artifacts, made of the same three files: the stripped
 # kvr507.exe, README.txt and LICENSE.txt (CRLF line ends, for Notepad).
-# Target windows_packages writes the zip and the setup program into
-# KVR507_DIST_DIR; makensis is needed only for it.
+# CPack's ZIP generator packs the install tree (cpack --preset dist-win32);
+# target windows_setup installs it into a stage folder and makes the setup
+# program of it. Both go into KVR507_DIST_DIR; makensis is needed only for
+# the setup program.
+set(texts ${CMAKE_CURRENT_BINARY_DIR}/texts)
+configure_file(README-windows.txt.in ${texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+
+install(TARGETS kvr507 RUNTIME DESTINATION .)
+install(FILES ${texts}/README.txt ${texts}/LICENSE.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kvr507)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR ${KVR507_PUBLISHER})
+set(CPACK_PACKAGE_FILE_NAME kvr507-${PROJECT_VERSION}-win32)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${KVR507_DIST_DIR})
+include(CPack)
+
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
-configure_file(README-windows.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-
-set(KVR507_WINDOWS_ZIP ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-win32.zip)
-set(KVR507_WINDOWS_SETUP ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-setup.exe)
-
-add_custom_command(OUTPUT ${stage}/kvr507.exe
-  COMMAND ${CMAKE_STRIP} -o ${stage}/kvr507.exe $<TARGET_FILE:kvr507>
-  DEPENDS kvr507
-  COMMENT "Stripping kvr507.exe")
-
-add_custom_command(OUTPUT ${KVR507_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${KVR507_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${KVR507_WINDOWS_ZIP} --format=zip
-          kvr507.exe README.txt LICENSE.txt
-  WORKING_DIRECTORY ${stage}
-  DEPENDS ${stage}/kvr507.exe ${stage}/README.txt ${stage}/LICENSE.txt
-  COMMENT "Packing ${KVR507_WINDOWS_ZIP}")
-
+set(setup ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-setup.exe)
 find_program(KVR507_MAKENSIS makensis)
 if(KVR507_MAKENSIS)
-  add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
+  add_custom_command(OUTPUT ${setup}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
     COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
+            -DPRODUCT=${PROJECT_NAME}
+            -DPUBLISHER=${KVR507_PUBLISHER}
             -DVERSION=${PROJECT_VERSION}
             -DSTAGE=${stage}
             -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico
-            -DOUTFILE=${KVR507_WINDOWS_SETUP}
+            -DOUTFILE=${setup}
             ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${stage}/kvr507.exe ${stage}/LICENSE.txt
+    DEPENDS kvr507 ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${texts}/README.txt ${texts}/LICENSE.txt
             ${PROJECT_SOURCE_DIR}/resources/kvr507.ico
-    COMMENT "Making ${KVR507_WINDOWS_SETUP}")
+    COMMENT "Making ${setup}"
+    VERBATIM)
 else()
-  add_custom_command(OUTPUT ${KVR507_WINDOWS_SETUP}
+  add_custom_command(OUTPUT ${setup}
     COMMAND ${CMAKE_COMMAND} -E echo "makensis is missing: install the Debian package nsis"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
 endif()
-
-add_custom_target(windows_packages DEPENDS ${KVR507_WINDOWS_ZIP} ${KVR507_WINDOWS_SETUP})
+add_custom_target(windows_setup DEPENDS ${setup})

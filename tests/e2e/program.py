@@ -1,9 +1,9 @@
-"""The program under test, started from the command in KVR507_COMMAND: the
-program file itself, or "wine" and the Windows program file. Under wine every
-launcher gets a private wine prefix, made once and removed by `close`."""
+"""The program under test, started from the command in KVR507_COMMAND, a
+CMake list (arguments separated by ";"): the program file itself, or wine and
+the Windows program file. Under wine every launcher gets a private wine
+prefix, made once and removed by `close`."""
 
 import os
-import shlex
 import shutil
 import subprocess
 import tempfile
@@ -35,13 +35,21 @@ class WinePrefix:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
+def command_variable(argv):
+    """The value of KVR507_COMMAND that runs `argv`."""
+    return ";".join(map(str, argv))
+
+
 class Launcher:
+    """Starts the program of `command` (an argument list), by default the one
+    KVR507_COMMAND names."""
+
     def __init__(self, desktop, command=None):
-        command = command or os.environ.get("KVR507_COMMAND")
+        command = command or [a for a in os.environ.get("KVR507_COMMAND", "").split(";") if a]
         if not command:
             raise DesktopError("KVR507_COMMAND is not set: it names the program to "
-                               "test, e.g. 'build/linux/kvr507' or 'wine kvr507.exe'")
-        *runner, program = shlex.split(command)
+                               "test, e.g. 'build/linux/kvr507' or 'wine;kvr507.exe'")
+        *runner, program = command
         # Absolute, since the program runs in a working directory of its own.
         self.program_file = Path(program).resolve()
         if not self.program_file.is_file():

@@ -1,19 +1,20 @@
 """What the package tests share: the artifacts under test, named by the
 build (see CMakeLists.txt beside this file), and small helpers."""
 
-import importlib.machinery
-import importlib.util
 import os
 import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-# The e2e helpers drive the programs here too: the desktop, the screens.
+# The e2e helpers drive the programs here too: the desktop, the screens; and
+# the checks of the Windows program file.
 sys.path.insert(0, str(HERE.parent / "e2e"))
+sys.path.insert(0, str(HERE.parent / "win32"))
 
 VERSION = os.environ.get("KVR507_VERSION", "")
 APP_ID = os.environ.get("KVR507_APP_ID", "")
+PUBLISHER = os.environ.get("KVR507_PUBLISHER", "")
 
 
 def artifact(variable):
@@ -36,13 +37,3 @@ def run(argv, check=True, timeout=300, text=True, **kwargs):
                              f"{result.stdout}{result.stderr}")
     return result
 
-
-def check_exe():
-    """tests/win32/check-exe as a module: the program file checks and its
-    reader of PE resources."""
-    path = HERE.parent / "win32" / "check-exe"
-    loader = importlib.machinery.SourceFileLoader("check_exe", str(path))
-    module_spec = importlib.util.spec_from_loader("check_exe", loader)
-    module = importlib.util.module_from_spec(module_spec)
-    loader.exec_module(module)
-    return module

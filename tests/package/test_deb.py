@@ -164,7 +164,7 @@ class ExtractedProgram(unittest.TestCase):
         shutil.rmtree(cls.root, ignore_errors=True)
 
     def test_smoke_scenarios(self):
-        result = run_smoke(str(self.program))
+        result = run_smoke([self.program])
         self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_menu_entry_runs_it_in_the_home_folder(self):

@@ -10,15 +10,15 @@ import unittest
 import zipfile
 from pathlib import Path, PureWindowsPath
 
-from artifacts import VERSION, artifact, check_exe, run
+from artifacts import PUBLISHER, VERSION, artifact, run
 from smoke import run_smoke
 
+import check_exe
 from desktop import Desktop, wait_until
 from program import WinePrefix
 from screens import DATA_FILE, MAIN, copy_readings, framed
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVR507"
-PUBLISHER = "The KVR507 developers"
 RT_ICON, RT_GROUP_ICON = 3, 14
 
 
@@ -158,7 +158,7 @@ class WindowsSetup(unittest.TestCase):
                 "NoModify": "0x1", "NoRepair": "0x1"})
 
         with self.subTest("installer and uninstaller carry the program's icon"):
-            pe = check_exe().Pe
+            pe = check_exe.Pe
             icon = ico_images(Path(__file__).resolve().parents[2] / "resources/kvr507.ico")
             for exe in (self.setup, install_unix / "uninstall.exe"):
                 self.assertEqual(icon_images(pe(exe.read_bytes())), icon, exe.name)
@@ -181,7 +181,7 @@ class WindowsSetup(unittest.TestCase):
                 subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
 
         with self.subTest("the installed program passes the smoke scenarios"):
-            result = run_smoke(f"wine {install_unix / 'kvr507.exe'}")
+            result = run_smoke(["wine", install_unix / "kvr507.exe"])
             self.assertEqual(result.returncode, 0, result.stdout)
 
         # As Windows runs it: the quiet command line of the uninstall key.

@@ -6,7 +6,8 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, artifact, check_exe
+from artifacts import HERE, VERSION, artifact
+import check_exe  # noqa: E402 (found through artifacts)
 
 FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
 
@@ -42,7 +43,7 @@ class WindowsZip(unittest.TestCase):
     def test_program_file(self):
         with tempfile.TemporaryDirectory() as folder:
             program = Path(self.zip.extract("kvr507.exe", folder))
-            self.assertEqual(check_exe().check(program, VERSION), [])
+            self.assertEqual(check_exe.check(program, VERSION), [])
 
 
 if __name__ == "__main__":

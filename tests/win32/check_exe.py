@@ -2,7 +2,10 @@
 """Checks the Windows program file: a 32-bit GUI program that imports only
 Windows system DLLs and carries the icon group MAINICON, the manifest and a
 version resource whose numbers, texts and manifest version agree (and equal
-VERSION when it is given)."""
+VERSION when it is given).
+
+As a module: check(path, version) lists the problems; Pe reads program files.
+As a command: check_exe.py PROGRAM.exe [VERSION]."""
 import struct
 import sys
 
@@ -175,7 +178,7 @@ def check(path, expected_version=None):
 
 def main():
     if len(sys.argv) not in (2, 3):
-        sys.exit("usage: check-exe PROGRAM.exe [VERSION]")
+        sys.exit("usage: check_exe.py PROGRAM.exe [VERSION]")
     try:
         problems = check(*sys.argv[1:])
     except (OSError, ValueError, struct.error) as error:

@@ -9,14 +9,16 @@ usage: headless_run.py [RUNNER] PROGRAM WORKDIR SCREENSHOT
 RUNNER runs the program file, e.g. wine for the Windows program.
 """
 
-import shlex
 import subprocess
 import sys
 import time
+from pathlib import Path
 
-from desktop import Desktop, DesktopError, wait_until
-from program import Launcher
-from screens import MAIN, READINGS, batch_complete, copy_box, copy_readings
+# The desktop and the program's screens, as the scenarios drive them.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from desktop import Desktop, DesktopError, wait_until  # noqa: E402
+from program import Launcher  # noqa: E402
+from screens import MAIN, READINGS, batch_complete, copy_box, copy_readings  # noqa: E402
 
 # Every later tick changes the count only, so once the readings window has
 # looked the same for three tick intervals the seven reads are in.
@@ -100,7 +102,7 @@ def main(argv):
     *command, workdir, screenshot = argv[1:]
     try:
         with Desktop() as desktop:
-            launcher = Launcher(desktop, shlex.join(command))
+            launcher = Launcher(desktop, command)
             try:
                 return show(desktop, launcher, workdir, screenshot)
             finally:
