@@ -10,6 +10,7 @@ namespace ui::win32 {
 
 inline constexpr int kDesignDpi = USER_DEFAULT_SCREEN_DPI;
 
+// Rounded to the nearest pixel.
 int Scaled(int designPixels, int dpi);
 native::Rect Scaled(const native::Rect& design, int dpi);
 
