@@ -3,8 +3,6 @@ Qt's scale factor on Linux) both windows keep the design's places and sizes
 scaled by DPI / 96, on a screen with as many more pixels; the labels stay
 apart and the readings read as at 96 DPI."""
 
-import shutil
-import tempfile
 import unittest
 from pathlib import Path
 
@@ -68,11 +66,11 @@ class ScaledScreen(ProgramCase):
                                 f"{title} at {self.dpi} DPI: {shown}, design {area}")
 
         # The count is drawn where it begins, and the caption ends before it.
-        folder = Path(tempfile.mkdtemp(prefix="kvr507-dpi-"))
-        self.addCleanup(shutil.rmtree, folder, True)
+        folder = self.make_dir()
         self.desktop.screenshot(folder / "main.ppm", self.desktop.windows(MAIN)[0])
         top = at_dpi(LABEL_TOP, self.dpi)
-        ink = inked_columns(read_ppm(folder / "main.ppm"), top, top + at_dpi(LABEL_HEIGHT, self.dpi))
+        bottom = top + at_dpi(LABEL_HEIGHT, self.dpi)
+        ink = inked_columns(read_ppm(folder / "main.ppm"), top, bottom)
         count_left = at_dpi(COUNT_LEFT, self.dpi)
         self.assertTrue(ink, f"no label text at {self.dpi} DPI")
         self.assertGreaterEqual(min(ink), at_dpi(CAPTION_LEFT, self.dpi))

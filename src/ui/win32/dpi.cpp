@@ -14,8 +14,8 @@ struct NewerUser32 {
 template <typename Function>
 void Lookup(HMODULE module, const char* name, Function& function) {
   // Through the generic function type, which every function type converts from.
-  function = reinterpret_cast<Function>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+  function =
+      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
 const NewerUser32& Newer() {
@@ -104,8 +104,6 @@ void FollowDpi(HWND control, FollowsDpi& follower) {
   ::SetWindowSubclass(control, PassDpiChange, 0, reinterpret_cast<DWORD_PTR>(&follower));
 }
 
-void TellControlsDpi(HWND window, int dpi) {
-  ::EnumChildWindows(window, TellDpi, dpi);
-}
+void TellControlsDpi(HWND window, int dpi) { ::EnumChildWindows(window, TellDpi, dpi); }
 
 }  // namespace ui::win32
