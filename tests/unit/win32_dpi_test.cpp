@@ -170,9 +170,13 @@ TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
   ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(kMemo, dpi), "memo");
   windows.ExpectLabelsAt(dpi);
   EXPECT_NEAR(RowsShown(windows.memoHwnd), yardstickRows, 1) << "at " << dpi << " DPI";
-  std::cout << "at " << dpi << " DPI: caption label " << PlaceOf(windows.captionHwnd).width
-            << " wide, memo rows " << RowsShown(windows.memoHwnd) << " (" << yardstickRows
-            << " at 96)\n";
+  const auto text = [](const Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) +
+           "x" + std::to_string(r.height);
+  };
+  std::cout << "at " << dpi << " DPI: labels " << text(PlaceOf(windows.captionHwnd)) << " and "
+            << text(PlaceOf(windows.countHwnd)) << ", memo rows " << RowsShown(windows.memoHwnd)
+            << " (" << yardstickRows << " at 96)\n";
 }
 
 // As WM_DPICHANGED comes when a window moves to a monitor of another scale:
