@@ -18,11 +18,14 @@ BATCH_TIMEOUT = 20
 
 
 class ProgramCase(unittest.TestCase):
+    # The screen's DPI; None leaves the platform's own (96).
+    dpi = None
+
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop().start()
+        cls.desktop = Desktop(cls.dpi or 96).start()
         try:
-            cls.launcher = Launcher(cls.desktop)
+            cls.launcher = Launcher(cls.desktop, dpi=cls.dpi)
         except BaseException:
             cls.desktop.stop()
             raise

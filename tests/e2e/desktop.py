@@ -12,7 +12,8 @@ import shutil
 import subprocess
 import time
 
-SCREEN = "1280x1024x24"
+# In design pixels: a screen of a DPI above 96 has more of them.
+SCREEN = (1280, 1024)
 POLL_INTERVAL = 0.2
 
 
@@ -45,9 +46,11 @@ def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
 
 
 class Desktop:
-    """Starts Xvfb on a free display and openbox on it; `stop` ends both."""
+    """Starts Xvfb on a free display and openbox on it; `stop` ends both. The
+    screen is SCREEN at `dpi`."""
 
-    def __init__(self):
+    def __init__(self, dpi=96):
+        self.screen = "x".join(str(side * dpi // 96) for side in SCREEN) + "x24"
         self._xvfb = None
         self._wm = None
         self.display = None
@@ -59,7 +62,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         try:
             self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
@@ -195,5 +198,7 @@ class Desktop:
         result = self._tool(["xclip", "-selection", "clipboard", "-o"], check=False)
         return result.stdout if result.returncode == 0 else ""
 
-    def screenshot(self, path):
-        self._tool(["import", "-window", "root", str(path)], timeout=60)
+    def screenshot(self, path, window="root"):
+        """The screen, or one window's contents, as an image file; its name's
+        extension gives the format."""
+        self._tool(["import", "-window", str(window), str(path)], timeout=60)

@@ -15,13 +15,18 @@ from desktop import DesktopError
 
 class WinePrefix:
     """A private wine prefix in a temporary folder, made ready by the
-    constructor; `env` runs wine in it, `remove` ends its server and deletes it."""
+    constructor, with the screen's DPI `dpi` when it is given; `env` runs wine
+    in it, `remove` ends its server and deletes it."""
 
-    def __init__(self, env, name="kvr507-wine-"):
+    def __init__(self, env, name="kvr507-wine-", dpi=None):
         self.path = Path(tempfile.mkdtemp(prefix=name))
         self.env = dict(env, WINEPREFIX=str(self.path), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
-        for step in (["wineboot", "-i"], ["wineserver", "-w"]):
+        steps = [["wineboot", "-i"]]
+        if dpi is not None:
+            steps.append(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                          "/t", "REG_DWORD", "/d", str(dpi), "/f"])
+        for step in steps + [["wineserver", "-w"]]:
             try:
                 subprocess.run(step, env=self.env, check=True, timeout=300,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -42,9 +47,10 @@ def command_variable(argv):
 
 class Launcher:
     """Starts the program of `command` (an argument list), by default the one
-    KVR507_COMMAND names."""
+    KVR507_COMMAND names; at the screen DPI `dpi`, when it is given: wine's
+    LogPixels, or Qt's scale factor."""
 
-    def __init__(self, desktop, command=None):
+    def __init__(self, desktop, command=None, dpi=None):
         command = command or [a for a in os.environ.get("KVR507_COMMAND", "").split(";") if a]
         if not command:
             raise DesktopError("KVR507_COMMAND is not set: it names the program to "
@@ -56,8 +62,10 @@ class Launcher:
             raise DesktopError(f"no program file {program}")
         self.argv = runner + [str(self.program_file)]
         self.under_wine = Path(self.argv[0]).name == "wine"
-        self._prefix = WinePrefix(desktop.env()) if self.under_wine else None
+        self._prefix = WinePrefix(desktop.env(), dpi=dpi) if self.under_wine else None
         self.env = self._prefix.env if self._prefix else desktop.env()
+        if dpi is not None and not self.under_wine:
+            self.env["QT_SCALE_FACTOR"] = f"{dpi / 96:g}"
 
     def close(self):
         if self._prefix is not None:

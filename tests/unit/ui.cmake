@@ -15,13 +15,26 @@ add_unit_test(ui_core_test
 if(WIN32)
   # The Win32 backend on real windows: under wine, on a private X server.
   add_unit_test(win32_backend_test
-    SOURCES win32_window_test.cpp win32_loop_test.cpp
+    SOURCES win32_window_test.cpp win32_loop_test.cpp win32_dpi_test.cpp
     LIBS ui_win32)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   # Alone: run beside another test program of the same wine prefix, its
   # windows were not to be found.
   set_tests_properties(win32_backend_test PROPERTIES RESOURCE_LOCK x_display RUN_SERIAL TRUE)
+  set_property(TEST win32_backend_test APPEND PROPERTY ENVIRONMENT KVR507_EXPECT_DPI=96)
+
+  # Its DPI cases again on denser screens, each in a wine prefix of its own:
+  # a screen of 1280x1024 design pixels, so that the windows fit as designed.
+  foreach(dpi 120 144 192)
+    math(EXPR width "1280 * ${dpi} / 96")
+    math(EXPR height "1024 * ${dpi} / 96")
+    kvr507_wine_prefix(wine_prefix_${dpi} ${CMAKE_BINARY_DIR}/wine-prefix-${dpi} ${dpi})
+    add_test(NAME win32_dpi_${dpi} COMMAND win32_backend_test --gtest_filter=Win32Dpi.*)
+    set_tests_properties(win32_dpi_${dpi} PROPERTIES
+      FIXTURES_REQUIRED wine_prefix_${dpi} RESOURCE_LOCK x_display RUN_SERIAL TRUE
+      ENVIRONMENT "KVR507_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-${dpi};KVR507_EXPECT_DPI=${dpi};KVR507_SCREEN=${width}x${height}x24")
+  endforeach()
 endif()
 
 if(NOT WIN32)

@@ -1,17 +1,27 @@
 #!/usr/bin/env python3
 """Checks the Windows program file: a 32-bit GUI program that imports only
-Windows system DLLs and carries the icon group MAINICON, the manifest and a
-version resource whose numbers, texts and manifest version agree (and equal
-VERSION when it is given).
+Windows system DLLs and carries the icon group MAINICON, the manifest (with
+per-monitor DPI awareness and the supported Windows versions) and a version
+resource whose numbers, texts and manifest version agree (and equal VERSION
+when it is given).
 
 As a module: check(path, version) lists the problems; Pe reads program files.
 As a command: check_exe.py PROGRAM.exe [VERSION]."""
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
 ICON_SIZES = [256, 128, 64, 48, 32, 16]
 RT_ICON, RT_VERSION, RT_GROUP_ICON, RT_MANIFEST = 3, 16, 14, 24
+# Windows 7, 8, 8.1 and 10/11.
+SUPPORTED_OS = {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}
+# Per-monitor v2 where Windows knows it, the older declarations elsewhere.
+DPI_SETTINGS = {
+    "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "PerMonitorV2,PerMonitor",
+    "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware": "true/pm",
+}
 VERSION_TEXTS = ["FileVersion", "ProductVersion", "ProductName", "FileDescription",
                  "OriginalFilename", "LegalCopyright"]
 
@@ -136,6 +146,28 @@ def version_problems(resource, manifest, expected):
     return problems
 
 
+def manifest_problems(manifest):
+    """What the manifest lacks of the supported Windows versions and DPI awareness."""
+    try:
+        root = ElementTree.fromstring(manifest)
+    except ElementTree.ParseError as error:
+        return [f"the manifest is no XML document: {error}"]
+    problems = []
+    compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
+    found = {os.get("Id", "").lower() for os in root.findall(
+        f"{compatibility}compatibility/{compatibility}application/{compatibility}supportedOS")}
+    if found != SUPPORTED_OS:
+        problems.append(f"the manifest supports the Windows ids {sorted(found)}, "
+                        f"not {sorted(SUPPORTED_OS)}")
+    settings = root.findall("{urn:schemas-microsoft-com:asm.v3}application/"
+                            "{urn:schemas-microsoft-com:asm.v3}windowsSettings/*")
+    for tag, wanted in DPI_SETTINGS.items():
+        values = ["".join((setting.text or "").split()) for setting in settings if setting.tag == tag]
+        if values != [wanted]:
+            problems.append(f"the manifest's {tag} is {values}, not [{wanted!r}]")
+    return problems
+
+
 def check(path, expected_version=None):
     with open(path, "rb") as f:
         pe = Pe(f.read())
@@ -168,6 +200,7 @@ def check(path, expected_version=None):
                    'publicKeyToken="6595b64144ccf1df"', 'level="asInvoker"'):
         if wanted not in manifest:
             problems.append(f"the manifest (RT_MANIFEST 1) lacks {wanted}")
+    problems += manifest_problems(manifest)
     version = resources.get((RT_VERSION, 1))
     if version is None:
         problems.append("no version resource (VERSIONINFO 1)")

@@ -1,16 +1,19 @@
 #include "ui/win32/gui_font.h"
 
+#include <map>
+
+#include "ui/win32/dpi.h"
+
 namespace ui::win32 {
 
-HFONT GuiFont() {
-  static const HFONT font = [] {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-      if (const HFONT made = ::CreateFontIndirectW(&metrics.lfMessageFont)) return made;
-    }
-    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  }();
+HFONT GuiFont(int dpi) {
+  static std::map<int, HFONT> fonts;
+  HFONT& font = fonts[dpi];
+  if (font == nullptr) {
+    LOGFONTW message{};
+    if (MessageFont(dpi, message)) font = ::CreateFontIndirectW(&message);
+    if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  }
   return font;
 }
 

@@ -6,7 +6,7 @@
 
 namespace ui::win32 {
 
-// Made on first use and kept for the life of the process.
-HFONT GuiFont();
+// The font at `dpi`, made on its first use and kept for the life of the process.
+HFONT GuiFont(int dpi);
 
 }  // namespace ui::win32

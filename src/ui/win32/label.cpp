@@ -6,9 +6,9 @@
 namespace ui::win32 {
 namespace {
 
-SIZE TextSize(HWND hwnd, const std::wstring& text) {
+SIZE TextSize(HWND hwnd, const std::wstring& text, HFONT font) {
   const HDC dc = ::GetDC(hwnd);
-  const HGDIOBJ old = ::SelectObject(dc, GuiFont());
+  const HGDIOBJ old = ::SelectObject(dc, font);
   SIZE size{};
   ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   TEXTMETRICW metrics{};
@@ -22,21 +22,35 @@ SIZE TextSize(HWND hwnd, const std::wstring& text) {
 
 }  // namespace
 
-Label::Label(HWND parent, const native::Rect& place) : left_(place.left), top_(place.top) {
+Label::Label(HWND parent, const native::Rect& place, int dpi)
+    : left_(place.left), top_(place.top), dpi_(dpi) {
+  const native::Rect shown = Scaled(place, dpi);
   // SS_NOPREFIX: an "&" is shown, not taken as a mnemonic.
   hwnd_ = ::CreateWindowExW(
-      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, place.left,
-      place.top, place.width, place.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
+      0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, shown.left,
+      shown.top, shown.width, shown.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi_)), FALSE);
+  FollowDpi(hwnd_, *this);
 }
 
 Label::~Label() { ::DestroyWindow(hwnd_); }
 
 void Label::SetText(const std::string& text) {
-  const std::wstring wide = Widen(text);
-  ::SetWindowTextW(hwnd_, wide.c_str());
-  const SIZE size = TextSize(hwnd_, wide);
-  ::SetWindowPos(hwnd_, nullptr, left_, top_, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  text_ = Widen(text);
+  ::SetWindowTextW(hwnd_, text_.c_str());
+  Fit();
+}
+
+void Label::DpiChanged(int dpi) {
+  dpi_ = dpi;
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi_)), TRUE);
+  Fit();
+}
+
+void Label::Fit() {
+  const SIZE size = TextSize(hwnd_, text_, GuiFont(dpi_));
+  ::SetWindowPos(hwnd_, nullptr, Scaled(left_, dpi_), Scaled(top_, dpi_), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace ui::win32

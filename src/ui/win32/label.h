@@ -1,14 +1,18 @@
 // A label: a STATIC control that sizes itself to its one line of text.
 #pragma once
 
+#include <string>
+
 #include "ui/native.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
 
-class Label final : public native::Label {
+class Label final : public native::Label, private FollowsDpi {
  public:
-  Label(HWND parent, const native::Rect& place);
+  // `place` is in design pixels, shown at `dpi`.
+  Label(HWND parent, const native::Rect& place, int dpi);
   ~Label() override;
   Label(const Label&) = delete;
   Label& operator=(const Label&) = delete;
@@ -16,9 +20,15 @@ class Label final : public native::Label {
   void SetText(const std::string& text) override;
 
  private:
+  void DpiChanged(int dpi) override;
+  // Places the label at its scaled place, at the size of its text.
+  void Fit();
+
   HWND hwnd_;
   int left_;
   int top_;
+  int dpi_;
+  std::wstring text_;
 };
 
 }  // namespace ui::win32

@@ -34,22 +34,31 @@ bool CaretAt(HWND edit, DWORD position) {
 
 }  // namespace
 
-Memo::Memo(HWND parent, const native::Rect& place) {
+Memo::Memo(HWND parent, const native::Rect& place, int dpi) : place_(place) {
+  const native::Rect shown = Scaled(place, dpi);
   // No ES_AUTOHSCROLL: the control wraps words. No scroll bars.
   hwnd_ = ::CreateWindowExW(
       WS_EX_CLIENTEDGE, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-      place.left, place.top, place.width, place.height, parent, nullptr,
+      shown.left, shown.top, shown.width, shown.height, parent, nullptr,
       ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi)), FALSE);
   // The default limit of about 32,000 characters cuts insertions short.
   ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
   ::SetWindowSubclass(hwnd_, TabMovesFocus, 0, 0);
+  FollowDpi(hwnd_, *this);
 }
 
 Memo::~Memo() {
   ::RemoveWindowSubclass(hwnd_, TabMovesFocus, 0);
   ::DestroyWindow(hwnd_);
+}
+
+void Memo::DpiChanged(int dpi) {
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi)), TRUE);
+  const native::Rect shown = Scaled(place_, dpi);
+  ::SetWindowPos(hwnd_, nullptr, shown.left, shown.top, shown.width, shown.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::wstring Memo::Text() const {

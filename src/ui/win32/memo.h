@@ -4,13 +4,15 @@
 #include <string>
 
 #include "ui/native.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
 
-class Memo final : public native::Memo {
+class Memo final : public native::Memo, private FollowsDpi {
  public:
-  Memo(HWND parent, const native::Rect& place);
+  // `place` is in design pixels, shown at `dpi`.
+  Memo(HWND parent, const native::Rect& place, int dpi);
   ~Memo() override;
   Memo(const Memo&) = delete;
   Memo& operator=(const Memo&) = delete;
@@ -20,6 +22,7 @@ class Memo final : public native::Memo {
   void InsertLine(int index, const std::string& line) override;
 
  private:
+  void DpiChanged(int dpi) override;
   // The control's text, "\r\n" between lines.
   std::wstring Text() const;
   // Inserts `text` at character `at` as if the user's caret, selection and
@@ -27,6 +30,7 @@ class Memo final : public native::Memo {
   void InsertAt(int at, const std::wstring& text);
 
   HWND hwnd_;
+  native::Rect place_;
 };
 
 }  // namespace ui::win32

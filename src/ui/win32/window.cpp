@@ -45,6 +45,7 @@ Window::Window(native::WindowEvents& events) : events_(events) {
   hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             ::GetModuleHandleW(nullptr), this);
+  dpi_ = DpiOf(hwnd_);
 }
 
 Window::~Window() {
@@ -59,9 +60,13 @@ void Window::SetCaption(const std::string& caption) {
 
 void Window::SetClientRect(const native::Rect& rect) {
   clientRect_ = rect;
-  RECT frame{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
-  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+  PlaceClientArea();
+}
+
+void Window::PlaceClientArea() {
+  const native::Rect shown = Scaled(clientRect_, dpi_);
+  const RECT frame = FrameAround(
+      hwnd_, {shown.left, shown.top, shown.left + shown.width, shown.top + shown.height}, dpi_);
   ::SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -78,7 +83,7 @@ void Window::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   ::SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  SetClientRect(clientRect_);
+  PlaceClientArea();
 }
 
 void Window::Show() {
@@ -90,11 +95,11 @@ void Window::Show() {
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 
 std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
-  return std::make_unique<Label>(hwnd_, place);
+  return std::make_unique<Label>(hwnd_, place, dpi_);
 }
 
 std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
-  return std::make_unique<Memo>(hwnd_, place);
+  return std::make_unique<Memo>(hwnd_, place, dpi_);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,6 +132,17 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       events_.CloseRequested();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: the frame Windows suggests,
+      // and the controls laid out again at the new DPI.
+      dpi_ = HIWORD(wParam);
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      TellControlsDpi(hwnd_, dpi_);
+      return 0;
+    }
   }
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }

@@ -1,7 +1,9 @@
-// A top-level window whose client area is placed exactly where the core says.
+// A top-level window whose client area is placed exactly where the core says,
+// scaled to the window's DPI.
 #pragma once
 
 #include "ui/native.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -28,10 +30,13 @@ class Window final : public native::Window {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Activated();
+  void PlaceClientArea();
 
   native::WindowEvents& events_;
   HWND hwnd_ = nullptr;
+  // In design pixels; shown at dpi_.
   native::Rect clientRect_;
+  int dpi_ = kDesignDpi;
   // The control that had the focus when the window was last deactivated.
   HWND focusedControl_ = nullptr;
 };

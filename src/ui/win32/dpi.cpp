@@ -1,0 +1,109 @@
+#include "ui/win32/dpi.h"
+
+namespace ui::win32 {
+namespace {
+
+// Windows 10 gives each window its own DPI. Older versions lack these
+// functions; there the screen's DPI holds for every window.
+struct NewerUser32 {
+  UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
+  BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+  BOOL(WINAPI* systemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
+};
+
+template <typename Function>
+void Lookup(HMODULE module, const char* name, Function& function) {
+  // Through the generic function type, which every function type converts from.
+  function =
+      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+const NewerUser32& Newer() {
+  static const NewerUser32 functions = [] {
+    NewerUser32 found;
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    Lookup(user32, "GetDpiForWindow", found.getDpiForWindow);
+    Lookup(user32, "AdjustWindowRectExForDpi", found.adjustWindowRectExForDpi);
+    Lookup(user32, "SystemParametersInfoForDpi", found.systemParametersInfoForDpi);
+    return found;
+  }();
+  return functions;
+}
+
+int ScreenDpi() {
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+// Sent by a window to its controls; the DPI in wParam.
+constexpr UINT kDpiChangedMessage = WM_APP + 0x0E0;
+
+LRESULT CALLBACK PassDpiChange(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR follower) {
+  if (message == kDpiChangedMessage) {
+    reinterpret_cast<FollowsDpi*>(follower)->DpiChanged(static_cast<int>(wParam));
+    return 0;
+  }
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, PassDpiChange, 0);
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+BOOL CALLBACK TellDpi(HWND control, LPARAM dpi) {
+  ::SendMessageW(control, kDpiChangedMessage, static_cast<WPARAM>(dpi), 0);
+  return TRUE;
+}
+
+}  // namespace
+
+int Scaled(int designPixels, int dpi) { return ::MulDiv(designPixels, dpi, kDesignDpi); }
+
+native::Rect Scaled(const native::Rect& design, int dpi) {
+  return {Scaled(design.left, dpi), Scaled(design.top, dpi), Scaled(design.width, dpi),
+          Scaled(design.height, dpi)};
+}
+
+int DpiOf(HWND hwnd) {
+  if (const auto getDpiForWindow = Newer().getDpiForWindow) {
+    if (const UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+  }
+  return ScreenDpi();
+}
+
+RECT FrameAround(HWND hwnd, const RECT& client, int dpi) {
+  RECT frame = client;
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  if (const auto adjust = Newer().adjustWindowRectExForDpi) {
+    adjust(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));
+  } else {
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  }
+  return frame;
+}
+
+bool MessageFont(int dpi, LOGFONTW& font) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (const auto forDpi = Newer().systemParametersInfoForDpi) {
+    if (!forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
+      return false;
+    }
+    font = metrics.lfMessageFont;
+    return true;
+  }
+  // Without it the metrics are those of the screen's DPI.
+  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+  font = metrics.lfMessageFont;
+  font.lfHeight = ::MulDiv(font.lfHeight, dpi, ScreenDpi());
+  return true;
+}
+
+void FollowDpi(HWND control, FollowsDpi& follower) {
+  ::SetWindowSubclass(control, PassDpiChange, 0, reinterpret_cast<DWORD_PTR>(&follower));
+}
+
+void TellControlsDpi(HWND window, int dpi) { ::EnumChildWindows(window, TellDpi, dpi); }
+
+}  // namespace ui::win32
