@@ -11,5 +11,5 @@
 inline void StartQtBackend() {
   if (QCoreApplication::instance() != nullptr) return;
   std::string error;
-  ASSERT_TRUE(ui::native::Platform().Initialize(error)) << error;
+  ASSERT_TRUE(ui::native::Platform().Initialize("test", error)) << error;
 }

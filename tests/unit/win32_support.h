@@ -12,7 +12,7 @@ namespace win32_test {
 inline ui::native::Backend& Backend() {
   static const bool initialized = [] {
     std::string error;
-    const bool ok = ui::native::Platform().Initialize(error);
+    const bool ok = ui::native::Platform().Initialize("test", error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }();

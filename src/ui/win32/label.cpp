@@ -1,6 +1,7 @@
 #include "ui/win32/label.h"
 
 #include "ui/win32/gui_font.h"
+#include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 
 namespace ui::win32 {
@@ -27,6 +28,7 @@ Label::Label(HWND parent, const native::Rect& place) : left_(place.left), top_(p
   hwnd_ = ::CreateWindowExW(
       0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, place.left,
       place.top, place.width, place.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) ThrowLastError("Cannot create a label");
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
 }
 
