@@ -5,6 +5,11 @@ add_unit_test(app_test
   SOURCES app_program_test.cpp
   LIBS kvr507_app textfile ui_fake_backend)
 
+# The program's read-failure policy, over the scripted operating-system seam.
+add_unit_test(app_read_failure_test
+  SOURCES app_read_failure_test.cpp
+  LIBS kvr507_app ui_fake_backend textfile_fake_os)
+
 if(WIN32)
   # The real windows on the Win32 backend, ended with the clock running,
   # under wine's checking heap; without its debugger, a fault ends the run.

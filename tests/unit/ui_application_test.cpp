@@ -43,7 +43,6 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
     backend.timers.at(0)->tick();
     EXPECT_EQ(app.FocusedForm(), first);
     backend.windows.at(1)->onDestroy = [this] { FocusTo(0); };
-    backend.windows.at(0)->onDestroy = [this] { FocusTo(1); };
   };
   backend.log.clear();
   app.Run();

@@ -5,6 +5,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/windows_api.h"
+#include "ui/win32/wine.h"
 
 namespace win32_test {
 
@@ -32,6 +33,15 @@ inline void PumpFor(DWORD ms) {
     }
   }
 }
+
+// Takes the Windows path (false) or the wine path (true) for its lifetime.
+class Pretend {
+ public:
+  explicit Pretend(bool underWine) { ui::win32::PretendRunsUnderWine(underWine); }
+  ~Pretend() { ui::win32::PretendRunsUnderWine(std::nullopt); }
+  Pretend(const Pretend&) = delete;
+  Pretend& operator=(const Pretend&) = delete;
+};
 
 struct EventCounter : ui::native::WindowEvents {
   int focusArrived = 0;
