@@ -4,8 +4,8 @@
 #include <QFont>
 #include <QIcon>
 #include <cstdio>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@ class QtBackend final : public Backend {
     // platform chosen for it only. Qt keeps using them while it runs.
     arguments_ = {ProgramFilePath()};
     if (!platform.empty()) arguments_.insert(arguments_.end(), {"-platform", platform});
+    argv_.clear();
     for (std::string& argument : arguments_) argv_.push_back(argument.data());
     argv_.push_back(nullptr);
     argc_ = static_cast<int>(arguments_.size());
