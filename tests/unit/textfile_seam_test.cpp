@@ -112,7 +112,9 @@ TEST(SeamTest, ACrLfSplitByAFailedRefillIsOneLineEnd) {
     ASSERT_EQ(ReadLineText(file, line), 0);
     EXPECT_EQ(line, std::string(255, 'a'));
     EXPECT_EQ(ReadLineEnd(file), 5) << failures;
-    if (failures == 2) EXPECT_EQ(ReadLineText(file, line), 5);
+    if (failures == 2) {
+      EXPECT_EQ(ReadLineText(file, line), 5);
+    }
     EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"b", ""})) << failures;
   }
 }
