@@ -14,7 +14,7 @@ const ui::FormDefinition kDefinition{
     .properties =
         {
             {"Caption", "KVR507ReadingsF1"s},
-            {"ClientRect", ui::native::Rect{.left = 421, .top = 115, .width = 503, .height = 288}},
+            {"ClientRect", ui::TRect{.left = 421, .top = 115, .width = 503, .height = 288}},
             {"BorderIcons", ui::TBorderIcons{}},
             {"OnCreate", ui::HandlerName{"FormCreate"}},
         },

@@ -16,7 +16,7 @@ const ui::FormDefinition kDefinition{
     .properties =
         {
             {"Caption", "KVR507f1"s},
-            {"ClientRect", ui::native::Rect{.left = 59, .top = 178, .width = 320, .height = 240}},
+            {"ClientRect", ui::TRect{.left = 59, .top = 178, .width = 320, .height = 240}},
             {"OnCreate", ui::HandlerName{"FormCreate"}},
             {"OnActivate", ui::HandlerName{"FormActivate"}},
         },

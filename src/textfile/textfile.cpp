@@ -68,6 +68,18 @@ int Refill(Text& file) {
 
 bool BufferUsedUp(const Text& file) { return file.readPos >= file.dataEnd; }
 
+// Finishes a CR LF split by a failed refill, before anything else is read.
+int TakePendingLf(Text& file) {
+  if (!file.lfPending) return 0;
+  if (BufferUsedUp(file)) {
+    const int result = Refill(file);
+    if (result != 0) return result;
+  }
+  file.lfPending = false;
+  if (!BufferUsedUp(file) && file.buffer[file.readPos] == kLf) ++file.readPos;
+  return 0;
+}
+
 const char* InOutMessage(int result) {
   switch (result) {
     case 2:
@@ -108,12 +120,14 @@ void BindName(Text& file, const std::string& name) {
   file.buffer = file.ownBuffer;
   file.readPos = 0;
   file.dataEnd = 0;
+  file.lfPending = false;
 }
 
 int Reset(Text& file) {
   file.mode = TextMode::Input;
   file.readPos = 0;
   file.dataEnd = 0;
+  file.lfPending = false;
   const std::uint32_t error = os::OpenExclusive(file.name, file.handle);
   if (error != 0) {
     file.handle = os::kInvalidHandle;
@@ -126,6 +140,7 @@ int Reset(Text& file) {
 int ReadLineText(Text& file, std::string& line) {
   line.clear();
   if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (const int result = TakePendingLf(file); result != 0) return result;
   while (true) {
     if (BufferUsedUp(file)) {
       const int result = Refill(file);
@@ -140,6 +155,7 @@ int ReadLineText(Text& file, std::string& line) {
 
 int ReadLineEnd(Text& file) {
   if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (const int result = TakePendingLf(file); result != 0) return result;
   if (BufferUsedUp(file)) {
     const int result = Refill(file);
     if (result != 0 || file.dataEnd == 0) return result;
@@ -153,6 +169,7 @@ int ReadLineEnd(Text& file) {
   ++file.readPos;
   if (BufferUsedUp(file)) {
     const int result = Refill(file);
+    file.lfPending = result != 0;
     if (result != 0 || file.dataEnd == 0) return result;
   }
   if (file.buffer[file.readPos] == kLf) ++file.readPos;

@@ -43,6 +43,10 @@ struct Text {
   std::uint8_t* buffer = ownBuffer;  // the buffer in use
   std::int32_t readPos = 0;
   std::int32_t dataEnd = 0;
+  // A CR ended the last line at the end of a refill, and the next refill,
+  // which would show whether an LF follows, failed: an LF that comes first
+  // is still part of that line end.
+  bool lfPending = false;
   std::uint8_t ownBuffer[kTextBufferSize] = {};
 };
 

@@ -19,20 +19,12 @@ namespace {
 
 TApplication::TApplication(native::Backend& backend) : backend_(&backend) {}
 
-// Windows go in reverse order of creation, before the backend they live on.
-// One going away can make the system activate another, whose handlers may
-// use the windows already gone: from here on no activation is reported.
-TApplication::~TApplication() {
-  ending_ = true;
-  while (!forms_.empty()) forms_.pop_back();
-}
-
-native::Backend& TApplication::Backend() { return *backend_; }
+TApplication::~TApplication() { End(); }
 
 void TApplication::Initialize() {
   title_ = ApplicationTitle(backend_->ProgramFilePath());
   std::string error;
-  if (!backend_->Initialize(error)) {
+  if (!backend_->Initialize(title_, error)) {
     std::fprintf(stderr, "%s: cannot open a display: %s\n", title_.c_str(), error.c_str());
     EndProgramAtOnce(EXIT_FAILURE);
   }
@@ -49,7 +41,11 @@ void TApplication::CreateForm(const TFormClass& formClass,
   } catch (...) {
     store(nullptr);
     forms_.pop_back();
-    throw;
+    if (!CaptureExceptions || !initialized_) throw;
+    // A window that cannot be made (no definition, or a native part the
+    // system refuses): what needs it cannot go on, whatever the answer.
+    HandleException(std::current_exception());
+    EndProgramAtOnce(EXIT_FAILURE);
   }
   if (mainForm_ == nullptr) mainForm_ = form;
 }
@@ -66,6 +62,19 @@ void TApplication::Run() {
   // The first activation comes here, before the loop can deliver a tick.
   if (mainForm_ != nullptr) mainForm_->Show();
   if (!terminated_) backend_->RunLoop();
+  End();
+}
+
+// Windows go in reverse order of creation, each with its controls and
+// timers, then what the backend made for them. One window going away can
+// make the system activate another, whose handlers may use the windows
+// already gone: from here on no activation is reported.
+void TApplication::End() {
+  if (ending_) return;
+  ending_ = true;
+  mainForm_ = focusedForm_ = awaitedForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+  if (initialized_) backend_->End();
 }
 
 void TApplication::Terminate() {
@@ -99,11 +108,37 @@ void TApplication::HandleException(const std::exception_ptr& error) {
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }
 
+// Showing a window activates it at once, so that the first activation comes
+// before the loop can deliver a tick. The platform reports that activation
+// as well, during Show or later from the loop, and may first report those
+// of the windows shown before it (an X window manager activates newly mapped
+// windows one after the other): until the awaited one arrives, an arrival in
+// another window is stale and changes nothing.
+void TApplication::Show(TForm& form) {
+  awaitedForm_ = &form;
+  form.window_->Show();
+  Activate(form);
+}
+
+void TApplication::Hide(TForm& form) {
+  if (awaitedForm_ == &form) awaitedForm_ = nullptr;
+  form.window_->Hide();
+}
+
+void TApplication::FocusArrived(TForm& form) {
+  if (ending_) return;
+  if (awaitedForm_ != nullptr) {
+    if (awaitedForm_ != &form) return;
+    awaitedForm_ = nullptr;
+  }
+  Activate(form);
+}
+
 // The program's focused window changes only when the focus arrives in
 // another of its windows; focus coming back from another program or from a
 // message box finds it unchanged and activates nothing.
-void TApplication::FocusArrived(TForm& form) {
-  if (ending_ || focusedForm_ == &form) return;
+void TApplication::Activate(TForm& form) {
+  if (focusedForm_ == &form) return;
   focusedForm_ = &form;
   CallHandler(form.OnActivate, &form);
 }

@@ -36,7 +36,8 @@ class TApplication {
   }
 
   // Shows the main window, which takes the focus, then runs the message loop
-  // until Terminate.
+  // until Terminate; then ends the program's windows, their timers and the
+  // backend, before it returns. The application is not used afterwards.
   void Run();
   void Terminate();
 
@@ -54,20 +55,27 @@ class TApplication {
   // The program file's name without folder and last extension.
   const std::string& Title() const { return title_; }
 
-  native::Backend& Backend();
-
  private:
   friend class TForm;
+  friend class TTimer;
 
+  native::Backend& Backend() { return *backend_; }
   void CreateForm(const TFormClass& formClass, const std::function<void(TForm*)>& store);
   void CallCreationHandler(TForm& form);
+  void Show(TForm& form);
+  void Hide(TForm& form);
   void FocusArrived(TForm& form);
+  void Activate(TForm& form);
   void CloseRequested(TForm& form);
+  void End();
 
   native::Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;
+  // The window the last Show activated, until the platform reports that
+  // activation (see Show).
+  TForm* awaitedForm_ = nullptr;
   std::string title_;
   bool initialized_ = false;
   bool terminated_ = false;
@@ -75,7 +83,9 @@ class TApplication {
   bool ending_ = false;  // the windows are being destroyed
 };
 
-// Made by the library's start-up, before the program's own code runs.
-extern TApplication Application;
+// Made by the library's start-up, before the program's own code runs, and
+// never destroyed: Run ends what it holds, so nothing is left to the
+// destruction of static objects.
+extern TApplication& Application;
 
 }  // namespace ui

@@ -2,8 +2,6 @@
 
 namespace ui {
 
-// Taking the backend here constructs it first, so it is destroyed after the
-// application and its windows.
-TApplication Application{native::Platform()};
+TApplication& Application = *new TApplication(native::Platform());
 
 }  // namespace ui

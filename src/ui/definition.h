@@ -11,6 +11,19 @@
 
 namespace ui {
 
+// A place in pixels, as native::Rect describes it: the program's window
+// definitions use this one, so that the seam stays below them.
+struct TRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+inline native::Rect NativeRect(const TRect& rect) {
+  return {.left = rect.left, .top = rect.top, .width = rect.width, .height = rect.height};
+}
+
 // The buttons of a window's title bar; the empty set shows none of them.
 struct TBorderIcons {
   bool biSystemMenu = false;
@@ -23,7 +36,7 @@ struct HandlerName {
   std::string name;
 };
 
-using PropertyValue = std::variant<int, bool, std::string, std::vector<std::string>, native::Rect,
+using PropertyValue = std::variant<int, bool, std::string, std::vector<std::string>, TRect,
                                    TBorderIcons, HandlerName>;
 
 struct PropertySetting {
@@ -34,7 +47,7 @@ struct PropertySetting {
 struct ComponentDefinition {
   std::string className;
   std::string name;
-  native::Rect place;  // ignored by components that are not visible
+  TRect place;  // ignored by components that are not visible
   std::vector<PropertySetting> properties;
 };
 

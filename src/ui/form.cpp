@@ -23,18 +23,15 @@ void TForm::SetBorderIcons(const TBorderIcons& icons) {
   window_->SetBorderIcons(icons.biSystemMenu, icons.biMinimize, icons.biMaximize);
 }
 
-void TForm::Show() {
-  window_->Show();
-  application_->FocusArrived(*this);
-}
+void TForm::Show() { application_->Show(*this); }
 
-void TForm::Hide() { window_->Hide(); }
+void TForm::Hide() { application_->Hide(*this); }
 
 void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Caption") {
     SetCaption(PropertyAs<std::string>(name, value));
   } else if (name == "ClientRect") {
-    window_->SetClientRect(PropertyAs<native::Rect>(name, value));
+    window_->SetClientRect(NativeRect(PropertyAs<TRect>(name, value)));
   } else if (name == "BorderIcons") {
     SetBorderIcons(PropertyAs<TBorderIcons>(name, value));
   } else {

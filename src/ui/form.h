@@ -31,7 +31,6 @@ class TForm : public TComponent, private native::WindowEvents {
   void Hide();
 
   TApplication& Application() const { return *application_; }
-  native::Window& NativeWindow() const { return *window_; }
 
  protected:
   void SetProperty(std::string_view name, const PropertyValue& value) override;
@@ -40,6 +39,10 @@ class TForm : public TComponent, private native::WindowEvents {
  private:
   friend class TApplication;
   friend class FormLoader;
+  friend class TLabel;
+  friend class TMemo;
+
+  native::Window& NativeWindow() const { return *window_; }
 
   // The library's construction of a zeroed instance, up to and including
   // the creation handler.

@@ -12,10 +12,10 @@
 namespace ui {
 namespace {
 
-using ComponentFactory = std::unique_ptr<TComponent> (*)(TForm&, const native::Rect&);
+using ComponentFactory = std::unique_ptr<TComponent> (*)(TForm&, const TRect&);
 
 template <class Component>
-std::unique_ptr<TComponent> Make(TForm& owner, const native::Rect& place) {
+std::unique_ptr<TComponent> Make(TForm& owner, const TRect& place) {
   return std::make_unique<Component>(owner, place);
 }
 

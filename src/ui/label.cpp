@@ -5,8 +5,8 @@
 
 namespace ui {
 
-TLabel::TLabel(TForm& owner, const native::Rect& place)
-    : native_(owner.NativeWindow().CreateLabel(place)) {}
+TLabel::TLabel(TForm& owner, const TRect& place)
+    : native_(owner.NativeWindow().CreateLabel(NativeRect(place))) {}
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;

@@ -13,7 +13,7 @@ class TForm;
 
 class TLabel : public TComponent {
  public:
-  TLabel(TForm& owner, const native::Rect& place);
+  TLabel(TForm& owner, const TRect& place);
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

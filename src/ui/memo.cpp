@@ -36,8 +36,8 @@ void TMemoLines::Assign(const std::vector<std::string>& lines) {
   memo_->SetText(JoinLines(shown));
 }
 
-TMemo::TMemo(TForm& owner, const native::Rect& place)
-    : Lines(owner.NativeWindow().CreateMemo(place)) {}
+TMemo::TMemo(TForm& owner, const TRect& place)
+    : Lines(owner.NativeWindow().CreateMemo(NativeRect(place))) {}
 
 void TMemo::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Lines") {

@@ -31,7 +31,7 @@ class TMemoLines {
 
 class TMemo : public TComponent {
  public:
-  TMemo(TForm& owner, const native::Rect& place);
+  TMemo(TForm& owner, const TRect& place);
 
   TMemoLines Lines;
 

@@ -19,14 +19,18 @@ struct Rect {
   int height = 0;
 };
 
-// What a native window reports to the core.
+// What a native window reports to the core. Which report counts for what
+// is the core's decision.
 class WindowEvents {
  public:
-  // The keyboard focus arrived in the window or one of its controls, from
-  // anywhere (another program, a message box, another of our windows).
+  // The window became the active one, or the keyboard focus arrived in it,
+  // from anywhere (another program, a message box, another of our windows),
+  // also right after Show, during the call or later from the loop. A backend
+  // holds back only the spurious activations its platform adds (wine's late
+  // bursts of them), none of the others.
   virtual void FocusArrived() = 0;
   // A close request from the user or the window manager. The window stays
-  // as it is; the core decides what the request does.
+  // as it is.
   virtual void CloseRequested() = 0;
 
  protected:
@@ -84,12 +88,15 @@ class Timer {
 
 enum class ErrorBoxAnswer { Ok, Other };
 
+// Peers that the operating system cannot make throw std::runtime_error with
+// its message.
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Connects to the windowing system. Returns false and sets `error` when it
-  // cannot (no display).
-  virtual bool Initialize(std::string& error) = 0;
+  // Connects to the windowing system; `title` names the program in what the
+  // backend itself says. Returns false and sets `error` when it cannot (no
+  // display).
+  virtual bool Initialize(const std::string& title, std::string& error) = 0;
   virtual std::unique_ptr<Window> CreateWindow(WindowEvents& events) = 0;
   virtual std::unique_ptr<Timer> CreateTimer(std::function<void()> tick) = 0;
   // Runs the message loop until Quit; then returns.
@@ -103,9 +110,13 @@ class Backend {
                                       const std::string& copyText) = 0;
   // The full path of the running program file.
   virtual std::string ProgramFilePath() = 0;
+  // Once every window and timer is gone: ends what the backend made for
+  // them. Nothing of the backend is used afterwards.
+  virtual void End() = 0;
 };
 
-// The backend compiled into this build.
+// The backend compiled into this build, made on first use and never
+// destroyed: its end is Backend::End.
 Backend& Platform();
 
 }  // namespace ui::native

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-TTimer::TTimer(TForm& owner, const native::Rect&)
+TTimer::TTimer(TForm& owner, const TRect&)
     : form_(owner), native_(owner.Application().Backend().CreateTimer([this] { Tick(); })) {}
 
 void TTimer::SetInterval(int milliseconds) {

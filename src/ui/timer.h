@@ -14,7 +14,7 @@ class TForm;
 // set, but not before its window's definition has been read whole.
 class TTimer : public TComponent {
  public:
-  TTimer(TForm& owner, const native::Rect& place);
+  TTimer(TForm& owner, const TRect& place);
 
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);

@@ -1,6 +1,7 @@
 // The byte-to-display rule against an independent decoder: what it shows is
-// valid UTF-8 without a zero byte, and every ASCII byte but the zero byte
-// comes through in order.
+// valid UTF-8 without a zero byte, every ASCII byte but the zero byte comes
+// through in order, and each malformed sequence shows as one "?".
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,65 @@ bool IsValidUtf8WithoutZero(std::string_view text) {
   return true;
 }
 
+constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+
+// Whether some code point of a `length`-byte sequence, neither overlong nor a
+// surrogate nor beyond U+10FFFF, starts with `prefix` and has `remaining`
+// continuation bytes still to come.
+bool Completable(std::uint32_t prefix, int remaining, int length) {
+  const std::uint32_t low = std::max(prefix << (6 * remaining), kSmallest[length]);
+  const std::uint32_t high =
+      std::min((prefix << (6 * remaining)) | ((1u << (6 * remaining)) - 1), 0x10FFFFu);
+  return low <= high && !(low >= 0xD800 && high <= 0xDFFF);
+}
+
+// The malformed sequences, by value: a zero byte; a byte that starts no code
+// point; a lead byte together with the continuation bytes after it that can
+// still complete a code point, when the code point is not completed.
+std::size_t MalformedSequences(std::string_view bytes) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    int length = 0;
+    std::uint32_t value = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+      length = 2;
+      value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3;
+      value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+      length = 4;
+      value = lead & 0x07u;
+    }
+    if (lead != 0 && lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (length == 0 || !Completable(value, length - 1, length)) {
+      ++count;
+      ++i;
+      continue;
+    }
+    int taken = 1;
+    while (taken < length && i + static_cast<std::size_t>(taken) < bytes.size()) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(taken)]);
+      const std::uint32_t longer = (value << 6) | (next & 0x3Fu);
+      if ((next & 0xC0u) != 0x80u || !Completable(longer, length - taken - 1, length)) break;
+      value = longer;
+      ++taken;
+    }
+    if (taken < length) ++count;
+    i += static_cast<std::size_t>(taken);
+  }
+  return count;
+}
+
+std::size_t QuestionMarks(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
+}
+
 // The ASCII bytes other than "?" and the zero byte, in order.
 std::string Ascii(std::string_view text) {
   std::string kept;
@@ -65,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Ascii(shown) != Ascii(bytes)) __builtin_trap();
   if (IsValidUtf8WithoutZero(bytes) && shown != bytes) __builtin_trap();
   if (shown.size() > bytes.size()) __builtin_trap();
+  if (QuestionMarks(shown) != QuestionMarks(bytes) + MalformedSequences(bytes)) __builtin_trap();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,16 @@ using Lines = std::vector<std::string>;
 
 class ProgramTest : public testing::Test {
  protected:
-  void Start() {
+  // The program's start-up, `beforeRun` at its end, then `whileRunning`
+  // inside its message loop. Before Run returns, its windows are gone.
+  void Run(const std::function<void()>& whileRunning,
+           const std::function<void()>& beforeRun = [] {}) {
     app_testing::StartUp(app);
+    beforeRun();
+    backend.loop = [&] {
+      whileRunning();
+      folder.LetGo();
+    };
     app.Run();
   }
   void Tick(int times = 1) {
@@ -37,63 +46,68 @@ class ProgramTest : public testing::Test {
 
   fake::Backend backend;
   ui::TApplication app{backend};
-  app_testing::ProgramFolder folder;  // last: it lets the data file go while the windows exist
+  app_testing::ProgramFolder folder;
 };
 
 TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow) {
   folder.WriteDataFile("a\n");
-  app_testing::StartUp(app);
-  EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"});
-  EXPECT_EQ(backend.log, (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo",
-                                    "Show KVR507ReadingsF1"}));
-  app.Run();
-  EXPECT_EQ(Box(), kHeader);
-  EXPECT_EQ(Count(), "laCyclesCount");
-  EXPECT_EQ(backend.windows.at(0)->caption, "KVR507f1");
-  EXPECT_FALSE(backend.windows.at(1)->systemMenu || backend.windows.at(1)->minimizeButton ||
-               backend.windows.at(1)->maximizeButton);
+  Run(
+      [&] {
+        EXPECT_EQ(Box(), kHeader);
+        EXPECT_EQ(Count(), "laCyclesCount");
+        EXPECT_EQ(backend.windows.at(0)->caption, "KVR507f1");
+        EXPECT_FALSE(backend.windows.at(1)->systemMenu || backend.windows.at(1)->minimizeButton ||
+                     backend.windows.at(1)->maximizeButton);
+      },
+      [&] { EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"}); });
+  EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 6),
+            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo",
+                       "Show KVR507ReadingsF1", "Show KVR507f1"}));
   EXPECT_TRUE(backend.boxes.empty());
 }
 
 TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
   folder.WriteDataFile("a\r\nb\nc\rd");
-  Start();
-  Lines read;
-  for (int i = 0; i < 6; ++i) {
-    const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-    KVR507f1->dfDtLg = record.dfHandle;
-    EXPECT_EQ(record.wErr, 0);
-    read.push_back(record.sRec);
-  }
-  EXPECT_EQ(read, (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
+  Run([&] {
+    Lines read;
+    for (int i = 0; i < 6; ++i) {
+      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+      KVR507f1->dfDtLg = record.dfHandle;
+      EXPECT_EQ(record.wErr, 0);
+      read.push_back(record.sRec);
+    }
+    EXPECT_EQ(read, (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
+  });
 }
 
 TEST_F(ProgramTest, SevenTicksReadAfterAnActivationTheEighthOnlyCounts) {
   folder.WriteDataFile("a\nb\nc\n");
-  Start();
-  Tick();
-  EXPECT_EQ(Count(), "1");
-  EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
-  Tick(6);
-  EXPECT_EQ(Count(), "7");
-  EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>c<<", ">>b<<", ">>a<<"}));
-  const Lines afterSeven = Box();
-  Tick();
-  EXPECT_EQ(Count(), "8");
-  EXPECT_EQ(Box(), afterSeven);
+  Run([&] {
+    Tick();
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
+    Tick(6);
+    EXPECT_EQ(Count(), "7");
+    EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>c<<", ">>b<<", ">>a<<"}));
+    const Lines afterSeven = Box();
+    Tick();
+    EXPECT_EQ(Count(), "8");
+    EXPECT_EQ(Box(), afterSeven);
+  });
 }
 
 TEST_F(ProgramTest, AnActivationStartsAFreshBatchWhereTheFileLeftOff) {
   folder.WriteDataFile("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10\n");
-  Start();
-  Tick(57);
-  ActivateAgain();
-  EXPECT_EQ(Box(), kHeader);
-  EXPECT_EQ(Count(), "57");
-  Tick();
-  EXPECT_EQ(Count(), "1");
-  Tick(6);
-  EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>L10<<", ">>L9<<", ">>L8<<"}));
+  Run([&] {
+    Tick(57);
+    ActivateAgain();
+    EXPECT_EQ(Box(), kHeader);
+    EXPECT_EQ(Count(), "57");
+    Tick();
+    EXPECT_EQ(Count(), "1");
+    Tick(6);
+    EXPECT_EQ(Box(), AboveHeader({">><<", ">><<", ">><<", ">><<", ">>L10<<", ">>L9<<", ">>L8<<"}));
+  });
 }
 
 // The user clicks into the readings window and back into the main window
@@ -102,47 +116,51 @@ TEST_F(ProgramTest, AnActivationStartsAFreshBatchWhereTheFileLeftOff) {
 // read into the old one only to be cleared away unseen.
 TEST_F(ProgramTest, AnActivationDueWithATickIsHandledBeforeIt) {
   folder.WriteDataFile("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10\n");
-  Start();
-  backend.Elapse(1500);
-  ASSERT_EQ(Box(), AboveHeader({">>L3<<", ">>L2<<", ">>L1<<"}));
-  backend.Post(1800, [this] { backend.windows.at(1)->events.FocusArrived(); });
-  backend.Post(2000, [this] { backend.windows.at(0)->events.FocusArrived(); });
-  backend.Elapse(500);
-  EXPECT_EQ(Count(), "1");
-  EXPECT_EQ(Box(), AboveHeader({">>L4<<"}));
-  backend.Elapse(3000);
-  EXPECT_EQ(Box(),
-            AboveHeader({">>L10<<", ">>L9<<", ">>L8<<", ">>L7<<", ">>L6<<", ">>L5<<", ">>L4<<"}));
+  Run([&] {
+    backend.Elapse(1500);
+    ASSERT_EQ(Box(), AboveHeader({">>L3<<", ">>L2<<", ">>L1<<"}));
+    backend.Post(1800, [this] { backend.windows.at(1)->events.FocusArrived(); });
+    backend.Post(2000, [this] { backend.windows.at(0)->events.FocusArrived(); });
+    backend.Elapse(500);
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(Box(), AboveHeader({">>L4<<"}));
+    backend.Elapse(3000);
+    EXPECT_EQ(Box(),
+              AboveHeader({">>L10<<", ">>L9<<", ">>L8<<", ">>L7<<", ">>L6<<", ">>L5<<", ">>L4<<"}));
+  });
 }
 
 TEST_F(ProgramTest, FocusBackFromAnotherProgramLeavesCounterAndBoxAsTheyWere) {
   folder.WriteDataFile("a\nb\n");
-  Start();
-  Tick(2);
-  backend.windows.at(0)->events.FocusArrived();
-  Tick();
-  EXPECT_EQ(Count(), "3");
-  EXPECT_EQ(Box(), AboveHeader({">><<", ">>b<<", ">>a<<"}));
+  Run([&] {
+    Tick(2);
+    backend.windows.at(0)->events.FocusArrived();
+    Tick();
+    EXPECT_EQ(Count(), "3");
+    EXPECT_EQ(Box(), AboveHeader({">><<", ">>b<<", ">>a<<"}));
+  });
 }
 
 TEST_F(ProgramTest, TypedTextStaysBelowLaterLinesUntilTheNextActivation) {
   folder.WriteDataFile("x\xE9y\n");
-  Start();
-  backend.windows.at(1)->memos.at(0)->text = "typed\n---";
-  Tick();
-  EXPECT_EQ(Box(), (Lines{">>x?y<<", "typed", "---"}));
-  ActivateAgain();
-  EXPECT_EQ(Box(), kHeader);
+  Run([&] {
+    backend.windows.at(1)->memos.at(0)->text = "typed\n---";
+    Tick();
+    EXPECT_EQ(Box(), (Lines{">>x?y<<", "typed", "---"}));
+    ActivateAgain();
+    EXPECT_EQ(Box(), kHeader);
+  });
 }
 
 TEST_F(ProgramTest, CounterWrapsToTheSmallestValueAndThenReads) {
   folder.WriteDataFile("a\n");
-  Start();
-  KVR507f1->liCyclesCount = INT32_MAX;
-  Tick();
-  EXPECT_EQ(KVR507f1->liCyclesCount, INT32_MIN);
-  EXPECT_EQ(Count(), "-2147483648");
-  EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
+  Run([&] {
+    KVR507f1->liCyclesCount = INT32_MAX;
+    Tick();
+    EXPECT_EQ(KVR507f1->liCyclesCount, INT32_MIN);
+    EXPECT_EQ(Count(), "-2147483648");
+    EXPECT_EQ(Box(), AboveHeader({">>a<<"}));
+  });
 }
 
 TEST_F(ProgramTest, MissingDataFileIsReportedAndEveryReadThenFails) {
@@ -151,20 +169,21 @@ TEST_F(ProgramTest, MissingDataFileIsReportedAndEveryReadThenFails) {
     Tick(3);  // the box's own loop delivers ticks before the readings window exists
     return ui::native::ErrorBoxAnswer::Ok;
   };
-  Start();
-  ASSERT_EQ(backend.boxes.size(), 1u);
-  EXPECT_EQ(backend.boxes[0].caption, "renamed-kvr507");
-  EXPECT_EQ(backend.boxes[0].text,
-            "File not found.\r\rPress OK to ignore and risk data corruption.\r"
-            "Press Cancel to kill the program.");
-  EXPECT_EQ(Count(), "laCyclesCount") << "ticks before the readings window are left out";
-  EXPECT_EQ(Box(), kHeader);
+  Run([&] {
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0].caption, "renamed-kvr507");
+    EXPECT_EQ(backend.boxes[0].text,
+              "File not found.\r\rPress OK to ignore and risk data corruption.\r"
+              "Press Cancel to kill the program.");
+    EXPECT_EQ(Count(), "laCyclesCount") << "ticks before the readings window are left out";
+    EXPECT_EQ(Box(), kHeader);
 
-  const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-  EXPECT_EQ(record.wErr, 999);
-  EXPECT_EQ(record.sRec, ">><<");
-  Tick(8);
-  EXPECT_EQ(Box(), AboveHeader(Lines(7, kErrorLine)));
+    const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+    EXPECT_EQ(record.wErr, 999);
+    EXPECT_EQ(record.sRec, ">><<");
+    Tick(8);
+    EXPECT_EQ(Box(), AboveHeader(Lines(7, kErrorLine)));
+  });
 }
 
 TEST_F(ProgramTest, CancelAtTheMissingDataFileEndsTheProgramBeforeAnyWindowShows) {

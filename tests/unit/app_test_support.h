@@ -15,9 +15,8 @@
 
 namespace app_testing {
 
-// The current folder for one test; the program's windows are forgotten and
-// its data file let go when the test ends, so it must end before the
-// application that owns the windows.
+// The current folder for one test; the program's windows are forgotten when
+// the test ends. LetGo closes the data file while the main window exists.
 class ProgramFolder {
  public:
   ProgramFolder() : previous_(std::filesystem::current_path()) {
@@ -26,7 +25,6 @@ class ProgramFolder {
     KVR507ReadingsF1 = nullptr;
   }
   ~ProgramFolder() {
-    if (KVR507f1 != nullptr) textfile::testing::CloseForTest(KVR507f1->dfDtLg);
     KVR507f1 = nullptr;
     KVR507ReadingsF1 = nullptr;
     ui::RequireDerivedFormResource = false;
@@ -36,6 +34,9 @@ class ProgramFolder {
   ProgramFolder& operator=(const ProgramFolder&) = delete;
 
   void WriteDataFile(const std::string& bytes) const { dir_.Write("KVR507datafile.txt", bytes); }
+  void LetGo() const {
+    if (KVR507f1 != nullptr) textfile::testing::CloseForTest(KVR507f1->dfDtLg);
+  }
 
  private:
   textfile::testing::TempDir dir_;

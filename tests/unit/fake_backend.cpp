@@ -8,6 +8,7 @@ namespace fake {
 void Window::Show() {
   visible = true;
   log.push_back("Show " + caption);
+  if (activatedByShow) events.FocusArrived();
 }
 
 void Window::Hide() {
@@ -55,24 +56,27 @@ std::unique_ptr<ui::native::Memo> Window::CreateMemo(const ui::native::Rect&) {
 }
 
 void Timer::Start(int interval) {
+  if (!refused.empty()) throw std::runtime_error(refused);
   intervalMs = interval;
   dueMs = nowMs + interval;
   log.push_back("Start " + std::to_string(interval));
 }
 
-bool Backend::Initialize(std::string& error) {
+bool Backend::Initialize(const std::string& programTitle, std::string& error) {
+  title = programTitle;
   error = initializeError;
   return initializeError.empty();
 }
 
 std::unique_ptr<ui::native::Window> Backend::CreateWindow(ui::native::WindowEvents& events) {
+  if (!refuseWindow.empty()) throw std::runtime_error(refuseWindow);
   auto window = std::make_unique<Window>(events, log);
   windows.push_back(window.get());
   return window;
 }
 
 std::unique_ptr<ui::native::Timer> Backend::CreateTimer(std::function<void()> tick) {
-  auto timer = std::make_unique<Timer>(std::move(tick), log, nowMs);
+  auto timer = std::make_unique<Timer>(std::move(tick), log, nowMs, refuseTimer);
   timers.push_back(timer.get());
   return timer;
 }

@@ -33,6 +33,7 @@ struct Window : ui::native::Window {
   Window(ui::native::WindowEvents& windowEvents, Log& backendLog)
       : events(windowEvents), log(backendLog) {}
   ~Window() override {
+    log.push_back("Destroy " + caption);
     if (onDestroy) onDestroy();
   }
   void SetCaption(const std::string& value) override { caption = value; }
@@ -55,6 +56,9 @@ struct Window : ui::native::Window {
   bool minimizeButton = false;
   bool maximizeButton = false;
   bool visible = false;
+  // Set by the test: whether Show reports the activation at once, as Windows
+  // does, or leaves it to the test, as for an X window manager's later one.
+  bool activatedByShow = true;
   // Set by the test: what the system does when the window goes away, such as
   // activating another window.
   std::function<void()> onDestroy;
@@ -63,14 +67,17 @@ struct Window : ui::native::Window {
 };
 
 struct Timer : ui::native::Timer {
-  Timer(std::function<void()> callback, Log& backendLog, const int& clockMs)
-      : tick(std::move(callback)), log(backendLog), nowMs(clockMs) {}
+  Timer(std::function<void()> callback, Log& backendLog, const int& clockMs,
+        const std::string& refusal)
+      : tick(std::move(callback)), log(backendLog), nowMs(clockMs), refused(refusal) {}
+  ~Timer() override { log.push_back("Destroy timer"); }
   void Start(int interval) override;
   void Stop() override { intervalMs = 0; }
 
   std::function<void()> tick;
   Log& log;
   const int& nowMs;
+  const std::string& refused;
   int intervalMs = 0;  // 0: stopped
   int dueMs = 0;       // the next tick, on the backend's clock
 };
@@ -83,7 +90,7 @@ struct ErrorBox {
 
 class Backend : public ui::native::Backend {
  public:
-  bool Initialize(std::string& error) override;
+  bool Initialize(const std::string& title, std::string& error) override;
   std::unique_ptr<ui::native::Window> CreateWindow(ui::native::WindowEvents& events) override;
   std::unique_ptr<ui::native::Timer> CreateTimer(std::function<void()> tick) override;
   void RunLoop() override;
@@ -91,6 +98,7 @@ class Backend : public ui::native::Backend {
   ui::native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
                                           const std::string& copyText) override;
   std::string ProgramFilePath() override { return programFilePath; }
+  void End() override { log.push_back("End"); }
 
   // The loop over time, for what comes first. `event` arrives at `atMs` on
   // the loop's clock; Elapse runs the loop for `ms`, handing out events and
@@ -101,6 +109,10 @@ class Backend : public ui::native::Backend {
 
   // Set by the test.
   std::string initializeError;  // non-empty: no display
+  std::string title;            // as Initialize was given it
+  // Non-empty: the system refuses windows, or timers, with this message.
+  std::string refuseWindow;
+  std::string refuseTimer;
   std::string programFilePath = "/opt/tools/kvr507";
   // Runs inside RunLoop, as the messages of the loop would.
   std::function<void()> loop;
@@ -111,7 +123,7 @@ class Backend : public ui::native::Backend {
 
   // Recorded.
   // "CreateLabel", "CreateMemo", "Show <caption>", "Hide <caption>", "Start <ms>", "RunLoop",
-  // "Quit", "ErrorBox", as they happen.
+  // "Quit", "ErrorBox", "Destroy <caption>", "Destroy timer", "End", as they happen.
   Log log;
   std::vector<Window*> windows;
   std::vector<Timer*> timers;

@@ -111,9 +111,12 @@ TEST_F(QtProgramTest, MissingFileAnsweredOkGivesSevenErrorLinesAfterSevenTicks) 
                Window("KVR507f1")->close();
              });
         ui::Application.Run();
+        // The clock still ran; Run has ended the windows and Qt before it returned.
+        std::fprintf(stderr, QCoreApplication::instance() == nullptr ? "ENDED\n" : "QT LEFT\n");
         std::exit(0);
       },
-      testing::ExitedWithCode(0), "BOX FIRST ON SCREEN\nSEVEN ERROR LINES\nLABELS APART\n");
+      testing::ExitedWithCode(0),
+      "BOX FIRST ON SCREEN\nSEVEN ERROR LINES\nLABELS APART\nENDED\n");
 }
 
 TEST_F(QtProgramTest, MissingFileAnsweredCancelEndsTheProgramWithExitCodeZero) {

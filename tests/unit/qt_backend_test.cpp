@@ -37,7 +37,7 @@ TEST(QtBackendStartTest, NoDisplayIsAnErrorNotACrash) {
           unsetenv("XDG_RUNTIME_DIR");
           c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
           std::string error;
-          const bool started = Platform().Initialize(error);
+          const bool started = Platform().Initialize("test", error);
           std::fprintf(stderr, "[%s]\n", error.c_str());
           std::_Exit(started ? 1 : 7);
         },

@@ -11,5 +11,17 @@
 inline void StartQtBackend() {
   if (QCoreApplication::instance() != nullptr) return;
   std::string error;
-  ASSERT_TRUE(ui::native::Platform().Initialize(error)) << error;
+  ASSERT_TRUE(ui::native::Platform().Initialize("test", error)) << error;
 }
+
+// Ends the backend once every test has run, as the program's Run ends it:
+// before the process ends, while every object Qt uses still exists.
+class QtBackendEnd final : public testing::Environment {
+ public:
+  void TearDown() override {
+    if (QCoreApplication::instance() != nullptr) ui::native::Platform().End();
+  }
+};
+
+inline testing::Environment* const kQtBackendEnd =
+    testing::AddGlobalTestEnvironment(new QtBackendEnd);

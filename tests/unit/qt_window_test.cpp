@@ -102,8 +102,9 @@ TEST_F(QtWindowTest, CloseRequestIsReportedAndNotActedOn) {
 }
 
 // Two windows shown in a row are activated by the window system later, one
-// after the other: only the second, last shown, may report.
-TEST_F(QtWindowTest, WindowsShownInARowReportOnlyTheLastActivation) {
+// after the other; each activation is reported (which count is the core's
+// decision).
+TEST_F(QtWindowTest, EveryActivationIsReported) {
   TestWindow first("first shown");
   TestWindow second("second shown");
   first.window->SetClientRect({10, 10, 100, 100});
@@ -111,15 +112,14 @@ TEST_F(QtWindowTest, WindowsShownInARowReportOnlyTheLastActivation) {
   first.window->Show();
   second.window->Show();
   ProcessEvents();
-  EXPECT_EQ(first.events.focusArrived, 0);
+  EXPECT_EQ(first.events.focusArrived, 1);
   EXPECT_EQ(second.events.focusArrived, 1);
 
-  // From then on every move of the focus between them is reported.
   first.widget->activateWindow();
   ProcessEvents();
   second.widget->activateWindow();
   ProcessEvents();
-  EXPECT_EQ(first.events.focusArrived, 1);
+  EXPECT_EQ(first.events.focusArrived, 2);
   EXPECT_EQ(second.events.focusArrived, 2);
 }
 

@@ -101,6 +101,24 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedReadTest,
                                                           false, "Unknown Run-Time error : 161"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A CR that ends one refill and an LF that begins the next are one line
+// end, also when the refill in between failed, once or more often.
+TEST(SeamTest, ACrLfSplitByAFailedRefillIsOneLineEnd) {
+  for (const int failures : {1, 2}) {
+    fake_os::File& fake = fake_os::Install(std::string(255, 'a') + "\r\nb\n");
+    for (int call = 1; call <= failures; ++call) fake.readErrors[call] = os::kErrorAccessDenied;
+    Text file = OpenedFake();
+    std::string line;
+    ASSERT_EQ(ReadLineText(file, line), 0);
+    EXPECT_EQ(line, std::string(255, 'a'));
+    EXPECT_EQ(ReadLineEnd(file), 5) << failures;
+    if (failures == 2) {
+      EXPECT_EQ(ReadLineText(file, line), 5);
+    }
+    EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"b", ""})) << failures;
+  }
+}
+
 TEST(SeamTest, ABrokenPipeIsTheEndOfTheData) {
   fake_os::Install(std::string(300, 'x')).readErrors[1] = os::kErrorBrokenPipe;
   Text file = OpenedFake();

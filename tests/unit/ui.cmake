@@ -42,10 +42,10 @@ if(NOT WIN32)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_unit_test(qt_backend_test
     SOURCES qt_backend_test.cpp qt_display_test.cpp qt_window_test.cpp qt_error_box_test.cpp
-    LIBS ui_qt Qt6::Test)
+    LIBS ui_qt Qt6::Widgets Qt6::Test)
   set_tests_properties(qt_backend_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
   # The program in-process on the Qt backend, answering the real error box.
-  add_unit_test(qt_app_test SOURCES qt_app_test.cpp LIBS kvr507_app ui)
+  add_unit_test(qt_app_test SOURCES qt_app_test.cpp LIBS kvr507_app textfile ui Qt6::Widgets)
   set_tests_properties(qt_app_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()

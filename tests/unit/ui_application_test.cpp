@@ -16,11 +16,15 @@ using ui::native::ErrorBoxAnswer;
 
 class ApplicationTest : public CoreTest {
  protected:
-  // Both windows made, the second shown, as the program starts.
-  void StartTwoWindows() {
+  // Both windows made, the second shown, as the program starts. With
+  // `activatedLater` the platform reports an activation only when the test
+  // says so, as an X window manager activates windows after mapping them.
+  void StartTwoWindows(bool activatedLater = false) {
     app.Initialize();
     app.CreateForm(first);
     app.CreateForm(second);
+    second->SetCaption("Second");
+    for (fake::Window* window : backend.windows) window->activatedByShow = !activatedLater;
     probe::onActivate = [this](TProbeF1& form) {
       backend.log.push_back(&form == first ? "main activated" : "second activated");
     };
@@ -29,14 +33,42 @@ class ApplicationTest : public CoreTest {
   void FocusTo(int window) { backend.windows.at(window)->events.FocusArrived(); }
 };
 
-TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopCanTick) {
+// Before Run returns, the windows go in reverse order of creation, each
+// with its controls and timers, then the backend's own objects; a window
+// going away may make the system activate another, which reaches no handler,
+// since the windows a handler uses may be gone already.
+TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeItReturns) {
   StartTwoWindows();
-  backend.loop = [this] { backend.timers.at(0)->tick(); };
+  backend.loop = [this] {
+    backend.timers.at(0)->tick();
+    EXPECT_EQ(app.FocusedForm(), first);
+    backend.windows.at(1)->onDestroy = [this] { FocusTo(0); };
+  };
   backend.log.clear();
   app.Run();
-  EXPECT_EQ(backend.log,
-            (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop", "OnTimer clock"}));
-  EXPECT_EQ(app.FocusedForm(), first);
+  EXPECT_EQ(backend.log, (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop",
+                              "OnTimer clock", "Destroy timer", "Destroy Second", "Destroy timer",
+                              "Destroy Probe", "End"}));
+  EXPECT_EQ(app.MainForm(), nullptr);
+  EXPECT_EQ(app.FocusedForm(), nullptr);
+}
+
+// An X window manager activates windows some time after they were shown, one
+// after the other; the core has taken each activation when it showed the
+// window. Until the last one shown is reported, the others are stale.
+TEST_F(ApplicationTest, LateActivationsOfWindowsShownEarlierChangeNothing) {
+  StartTwoWindows(true);
+  backend.loop = [this] {
+    backend.log.clear();
+    FocusTo(1);
+    FocusTo(0);
+    backend.log.push_back("--");
+    FocusTo(1);  // the user
+    FocusTo(0);
+    EXPECT_EQ(backend.log, (Log{"--", "OnActivate self", "second activated", "OnActivate self",
+                                "main activated"}));
+  };
+  app.Run();
 }
 
 TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWindows) {
@@ -51,26 +83,10 @@ TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWind
     FocusTo(1);
     FocusTo(1);
     FocusTo(0);
+    EXPECT_EQ(backend.log, (Log{"--", "ErrorBox", "--", "OnActivate self", "second activated",
+                                "OnActivate self", "main activated"}));
   };
   app.Run();
-  EXPECT_EQ(backend.log, (Log{"--", "ErrorBox", "--", "OnActivate self", "second activated",
-                              "OnActivate self", "main activated"}));
-}
-
-// The system may activate another window when the active one goes away;
-// while the application ends its windows that reaches no handler, since the
-// windows a handler uses may be gone already.
-TEST_F(ApplicationTest, AnActivationWhileTheWindowsEndReachesNoHandler) {
-  auto ending = std::make_unique<ui::TApplication>(backend);
-  ending->Initialize();
-  ending->CreateForm(first);
-  ending->CreateForm(second);
-  second->Show();
-  probe::onActivate = [this](TProbeF1&) { backend.log.push_back("activated"); };
-  backend.windows.at(1)->onDestroy = [this] { FocusTo(0); };
-  backend.log.clear();
-  ending.reset();
-  EXPECT_EQ(backend.log, Log{});
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindowTerminatesClosingAnotherHidesIt) {
@@ -80,10 +96,10 @@ TEST_F(ApplicationTest, ClosingTheMainWindowTerminatesClosingAnotherHidesIt) {
     backend.windows.at(1)->events.CloseRequested();
     backend.log.push_back("--");
     backend.windows.at(0)->events.CloseRequested();
+    EXPECT_TRUE(backend.windows.at(0)->visible);
+    EXPECT_EQ(backend.log, (Log{"Hide Second", "--", "Quit"}));
   };
   app.Run();
-  EXPECT_EQ(backend.log, (Log{"Hide Probe", "--", "Quit"}));
-  EXPECT_TRUE(backend.windows.at(0)->visible);
 }
 
 TEST_F(ApplicationTest, OkInTheErrorBoxGoesOnWithTheInterruptedWork) {

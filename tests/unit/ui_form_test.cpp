@@ -1,7 +1,10 @@
 // Window creation: the order of its steps, the definition and its bindings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "ui_core_fixture.h"
 
@@ -71,6 +74,7 @@ TEST_F(CoreTest, TimerRunsOnlyWhileEnabledWithAnIntervalAndAHandler) {
 
 TEST_F(CoreTest, AClassWithoutDefinitionFailsWhenADefinitionIsRequired) {
   app.Initialize();
+  app.CaptureExceptions = false;
   ui::RequireDerivedFormResource = true;
   TBareF1* bare = nullptr;
   EXPECT_THROW(app.CreateForm(bare), std::runtime_error);
@@ -82,6 +86,48 @@ TEST_F(CoreTest, AClassWithoutDefinitionFailsWhenADefinitionIsRequired) {
   app.CreateForm(bare);
   EXPECT_NE(bare, nullptr);
   EXPECT_EQ(app.MainForm(), bare);
+}
+
+// With exceptions captured, a window that cannot be made is reported in the
+// error box with the reason, and after it nothing runs, whatever the answer.
+TEST_F(CoreTest, AWindowThatCannotBeMadeEndsInTheErrorBox) {
+  const struct {
+    const char* name;
+    std::function<void(fake::Backend&)> arrange;
+    const char* message;
+  } cases[] = {
+      {"no definition", [](fake::Backend&) { ui::RequireDerivedFormResource = true; },
+       "Window class TBareF1 has no window definition."},
+      {"window refused",
+       [](fake::Backend& fake) { fake.refuseWindow = "Cannot create a window: No memory"; },
+       "Cannot create a window: No memory."},
+      {"timer refused",
+       [](fake::Backend& fake) { fake.refuseTimer = "Cannot start a timer: No memory"; },
+       "Cannot start a timer: No memory."},
+  };
+  for (const auto& c : cases) {
+    for (const auto answer : {ui::native::ErrorBoxAnswer::Ok, ui::native::ErrorBoxAnswer::Other}) {
+      EXPECT_EXIT(
+          {
+            c.arrange(backend);
+            backend.answerBox = [answer](const fake::ErrorBox& box) {
+              std::fprintf(stderr, "[%s]", box.text.c_str());
+              return answer;
+            };
+            app.Initialize();
+            if (ui::RequireDerivedFormResource) {
+              TBareF1* bare = nullptr;
+              app.CreateForm(bare);
+            } else {
+              app.CreateForm(first);
+            }
+            std::fprintf(stderr, "went on");
+          },
+          testing::ExitedWithCode(answer == ui::native::ErrorBoxAnswer::Ok ? 1 : 0),
+          std::string("^\\[") + c.message + "\r\r")
+          << c.name;
+    }
+  }
 }
 
 TEST_F(CoreTest, AFailingCreationHandlerIsReportedAndTheConstructionGoesOn) {

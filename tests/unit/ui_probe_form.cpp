@@ -14,7 +14,7 @@ const ui::FormDefinition kProbeDefinition{
     .properties =
         {
             {"Caption", "Probe"s},
-            {"ClientRect", ui::native::Rect{.left = 1, .top = 2, .width = 30, .height = 40}},
+            {"ClientRect", ui::TRect{.left = 1, .top = 2, .width = 30, .height = 40}},
             {"OnCreate", ui::HandlerName{"FormCreate"}},
             {"OnActivate", ui::HandlerName{"FormActivate"}},
         },

@@ -65,6 +65,9 @@ class Win32ErrorBox : public testing::Test {
                                   "kvr507 \xC3\xA4\ncopied\n");
   }
 
+  // The clipboard's text after Ctrl+C in the box.
+  std::wstring CopiedByCtrlC();
+
   int ticksWithBox_ = 0;
 };
 
@@ -97,7 +100,20 @@ TEST_F(Win32ErrorBox, ShowsTheTextWithItsLineBreaks) {
   EXPECT_EQ(shown, L"File not found.\r\rPress OK.\rPress Cancel.");
 }
 
-TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardWithWindowsLineEnds) {
+// Under wine the box copies nothing by itself, so Ctrl+C is caught for it;
+// on Windows the box's own copy is left alone.
+TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardOnlyUnderWine) {
+  for (const bool underWine : {true, false}) {
+    const win32_test::Pretend path(underWine);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    ticksWithBox_ = 0;
+    EXPECT_EQ(CopiedByCtrlC() == L"kvr507 \u00E4\r\ncopied\r\n", underWine) << underWine;
+  }
+}
+
+std::wstring Win32ErrorBox::CopiedByCtrlC() {
   ShowAnsweredBy([](HWND box) {
     BYTE keys[256];
     ::GetKeyboardState(keys);
@@ -111,13 +127,13 @@ TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardWithWindowsLineEnds) {
   keys[VK_CONTROL] = 0;
   ::SetKeyboardState(keys);
 
-  ASSERT_TRUE(::OpenClipboard(nullptr));
+  if (!::OpenClipboard(nullptr)) return L"(the clipboard cannot be opened)";
   const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
   const std::wstring copied =
       data != nullptr ? static_cast<const wchar_t*>(::GlobalLock(data)) : L"";
   if (data != nullptr) ::GlobalUnlock(data);
   ::CloseClipboard();
-  EXPECT_EQ(copied, L"kvr507 \u00E4\r\ncopied\r\n");
+  return copied;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/windows_api.h"
+#include "ui/win32/wine.h"
 
 namespace win32_test {
 
@@ -12,7 +13,7 @@ namespace win32_test {
 inline ui::native::Backend& Backend() {
   static const bool initialized = [] {
     std::string error;
-    const bool ok = ui::native::Platform().Initialize(error);
+    const bool ok = ui::native::Platform().Initialize("test", error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }();
@@ -32,6 +33,15 @@ inline void PumpFor(DWORD ms) {
     }
   }
 }
+
+// Takes the Windows path (false) or the wine path (true) for its lifetime.
+class Pretend {
+ public:
+  explicit Pretend(bool underWine) { ui::win32::PretendRunsUnderWine(underWine); }
+  ~Pretend() { ui::win32::PretendRunsUnderWine(std::nullopt); }
+  Pretend(const Pretend&) = delete;
+  Pretend& operator=(const Pretend&) = delete;
+};
 
 struct EventCounter : ui::native::WindowEvents {
   int focusArrived = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "win32_support.h"
@@ -145,6 +146,34 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
   ::SetForegroundWindow(mainHwnd);
   PumpFor(500);
   EXPECT_EQ(log.windows, "RMRM");
+}
+
+// Windows sends no late bursts: there the activation is reported at once,
+// during Show, so that no tick comes in between.
+TEST(Win32Window, OnWindowsTheActivationIsReportedDuringShow) {
+  const win32_test::Pretend onWindows(false);
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption("AtOnce");
+  window->Show();
+  EXPECT_EQ(events.focusArrived, 1);
+  EXPECT_EQ(::GetActiveWindow(), FindTopLevel(L"AtOnce"));
+}
+
+// What the system refuses ends in an exception with its message.
+TEST(Win32Window, AWindowTheSystemRefusesThrowsItsMessage) {
+  Backend().End();  // the window class is gone
+  EventCounter events;
+  try {
+    Backend().CreateWindow(events);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_TRUE(message.starts_with("Cannot create a window: ")) << message;
+    EXPECT_GT(message.size(), std::strlen("Cannot create a window: ") + 5) << message;
+  }
+  std::string error;
+  ASSERT_TRUE(Backend().Initialize("test", error)) << error;
 }
 
 TEST(Win32Label, SizesItselfToItsTextInTheMessageFont) {

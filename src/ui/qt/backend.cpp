@@ -4,12 +4,11 @@
 #include <QFont>
 #include <QIcon>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/error_report.h"
 #include "ui/native.h"
 #include "ui/qt/display.h"
 #include "ui/qt/error_box.h"
@@ -31,30 +30,24 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
-// Leaves the peers holding empty handles, which they then do not touch.
-void ShutDown() {
-  qDeleteAll(QApplication::topLevelWidgets());
-  delete QCoreApplication::instance();
-}
-
 class QtBackend final : public Backend {
  public:
-  bool Initialize(std::string& error) override {
+  bool Initialize(const std::string& title, std::string& error) override {
     std::string platform;
     if (!ChooseDisplay(platform, error)) return false;
     // The program takes no command line: Qt sees the program's name and the
-    // platform chosen for it only.
-    static std::vector<std::string> arguments{ProgramFilePath()};
-    if (!platform.empty()) arguments.insert(arguments.end(), {"-platform", platform});
-    static std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    static int argc = static_cast<int>(arguments.size());
-    new QApplication(argc, argv.data());  // ended by ShutDown() once the loop has run
+    // platform chosen for it only. Qt keeps using them while it runs.
+    arguments_ = {ProgramFilePath()};
+    if (!platform.empty()) arguments_.insert(arguments_.end(), {"-platform", platform});
+    argv_.clear();
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    argc_ = static_cast<int>(arguments_.size());
+    application_ = std::make_unique<QApplication>(argc_, argv_.data());
     if (QGuiApplication::platformName().startsWith("wayland")) {
       std::fprintf(stderr,
                    "%s: running on Wayland, where the compositor chooses the windows' places\n",
-                   ApplicationTitle(ProgramFilePath()).c_str());
+                   title.c_str());
     }
     // Only the core ends the program, never the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -76,15 +69,7 @@ class QtBackend final : public Backend {
     return std::make_unique<QtTimer>(std::move(tick));
   }
 
-  void RunLoop() override {
-    QApplication::exec();
-    // Once the loop has stopped the program ends, and the core's windows go
-    // with its global application object, during static destruction, after
-    // the global objects Qt made while it ran. Qt's widgets and application
-    // object are ended before those, by a handler registered after them.
-    static const bool registered = std::atexit(ShutDown) == 0;
-    (void)registered;
-  }
+  void RunLoop() override { QApplication::exec(); }
 
   // Queued behind the events already waiting, which the loop still handles.
   // exit, not quit: Qt 6's quit first asks every window to close, and ours
@@ -104,13 +89,21 @@ class QtBackend final : public Backend {
     std::error_code failed;
     return std::filesystem::read_symlink("/proc/self/exe", failed).string();
   }
+
+  void End() override { application_.reset(); }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+  int argc_ = 0;
+  std::unique_ptr<QApplication> application_;
 };
 
 }  // namespace
 }  // namespace qt
 
 Backend& Platform() {
-  static qt::QtBackend backend;
+  static qt::QtBackend& backend = *new qt::QtBackend;
   return backend;
 }
 

@@ -12,6 +12,7 @@ QtLabel::QtLabel(QWidget& window, const Rect& place) : label_(new QLabel(&window
 QtLabel::~QtLabel() { delete label_; }
 
 void QtLabel::SetText(const std::string& text) {
+  if (label_ == nullptr) return;
   label_->setText(QString::fromStdString(text));
   label_->adjustSize();
 }

@@ -16,7 +16,7 @@ class QtLabel final : public Label {
 
  private:
   // The window deletes its children; whichever of the two goes first, the
-  // QLabel is deleted once.
+  // QLabel is deleted once, and SetText does nothing once it is gone.
   QPointer<QLabel> label_;
 };
 

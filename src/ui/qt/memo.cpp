@@ -47,9 +47,12 @@ QtMemo::QtMemo(QWidget& window, const Rect& place) : edit_(new MemoEdit(&window)
 QtMemo::~QtMemo() { delete edit_; }
 
 // Replacing the document puts the cursor at its start and the view at the top.
-void QtMemo::SetText(const std::string& text) { edit_->setPlainText(QString::fromStdString(text)); }
+void QtMemo::SetText(const std::string& text) {
+  if (edit_ != nullptr) edit_->setPlainText(QString::fromStdString(text));
+}
 
 int QtMemo::LineCount() const {
+  if (edit_ == nullptr) return 0;
   const QTextDocument* document = edit_->document();
   return document->isEmpty() ? 0 : document->blockCount();
 }
@@ -59,6 +62,7 @@ int QtMemo::LineCount() const {
 // The edit block keeps Qt from placing this cursor in the line after the
 // insertion, which would lay that line out again.
 void QtMemo::InsertLine(int index, const std::string& line) {
+  if (edit_ == nullptr) return;
   QTextDocument* document = edit_->document();
   QString text = QString::fromStdString(line);
   QTextCursor cursor(document);

@@ -18,6 +18,7 @@ class QtMemo final : public Memo {
   void InsertLine(int index, const std::string& line) override;
 
  private:
+  // Deleted with its window, if that goes first; then the memo does nothing.
   QPointer<QPlainTextEdit> edit_;
 };
 

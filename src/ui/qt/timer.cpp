@@ -13,8 +13,12 @@ QtTimer::QtTimer(std::function<void()> tick) : timer_(new QTimer(QCoreApplicatio
 
 QtTimer::~QtTimer() { delete timer_; }
 
-void QtTimer::Start(int intervalMs) { timer_->start(intervalMs); }
+void QtTimer::Start(int intervalMs) {
+  if (timer_ != nullptr) timer_->start(intervalMs);
+}
 
-void QtTimer::Stop() { timer_->stop(); }
+void QtTimer::Stop() {
+  if (timer_ != nullptr) timer_->stop();
+}
 
 }  // namespace ui::native::qt

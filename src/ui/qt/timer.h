@@ -17,7 +17,8 @@ class QtTimer final : public Timer {
   void Stop() override;
 
  private:
-  // Owned by the application object, which may go first, at shutdown.
+  // A child of the application object, deleted with it if that goes first;
+  // then the timer does nothing.
   QPointer<QTimer> timer_;
 };
 

@@ -2,20 +2,13 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <stdexcept>
 
 #include "ui/qt/label.h"
 #include "ui/qt/memo.h"
 
 namespace ui::native::qt {
 namespace {
-
-// The window the last Show() activated. The core counts that activation as
-// done when Show() returns, but the window manager activates newly mapped
-// windows later, from inside the loop, one after the other. Until the
-// awaited window's own activation arrives, the activations of the windows
-// shown before it are stale and not reported: otherwise two windows shown in
-// a row would look like the user moving from the first to the second.
-QPointer<QWidget> awaitedActivation;
 
 // The widget itself: it reports activations and close requests.
 class Surface final : public QWidget {
@@ -24,12 +17,7 @@ class Surface final : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate) {
-      if (awaitedActivation == nullptr || awaitedActivation == this) {
-        awaitedActivation = nullptr;
-        events_.FocusArrived();
-      }
-    }
+    if (event->type() == QEvent::WindowActivate) events_.FocusArrived();
     return QWidget::event(event);
   }
 
@@ -50,16 +38,19 @@ QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {}
 QtWindow::~QtWindow() { delete widget_; }
 
 void QtWindow::SetCaption(const std::string& caption) {
+  if (widget_ == nullptr) return;
   widget_->setWindowTitle(QString::fromStdString(caption));
 }
 
 // For a top-level widget the geometry is that of the client area; setting it
 // also keeps the window manager from choosing a place of its own.
 void QtWindow::SetClientRect(const Rect& rect) {
+  if (widget_ == nullptr) return;
   widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
 void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
+  if (widget_ == nullptr) return;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (systemMenu) {
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -78,7 +69,7 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
 // as well would make the manager activate it a second time, after the
 // windows mapped later.
 void QtWindow::Show() {
-  awaitedActivation = widget_;
+  if (widget_ == nullptr) return;
   if (widget_->isVisible()) {
     widget_->raise();
     widget_->activateWindow();
@@ -88,16 +79,20 @@ void QtWindow::Show() {
 }
 
 void QtWindow::Hide() {
-  if (awaitedActivation == widget_) awaitedActivation = nullptr;
-  widget_->hide();
+  if (widget_ != nullptr) widget_->hide();
+}
+
+QWidget& QtWindow::Parent() const {
+  if (widget_ == nullptr) throw std::runtime_error("Cannot create a control: its window is gone");
+  return *widget_;
 }
 
 std::unique_ptr<Label> QtWindow::CreateLabel(const Rect& place) {
-  return std::make_unique<QtLabel>(*widget_, place);
+  return std::make_unique<QtLabel>(Parent(), place);
 }
 
 std::unique_ptr<Memo> QtWindow::CreateMemo(const Rect& place) {
-  return std::make_unique<QtMemo>(*widget_, place);
+  return std::make_unique<QtMemo>(Parent(), place);
 }
 
 }  // namespace ui::native::qt

@@ -22,7 +22,9 @@ class QtWindow final : public Window {
   std::unique_ptr<Memo> CreateMemo(const Rect& place) override;
 
  private:
-  // Qt may delete the widget first, at shutdown (see the backend).
+  QWidget& Parent() const;
+
+  // Every method does nothing once the widget is gone.
   QPointer<QWidget> widget_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 class Backend final : public native::Backend {
  public:
-  bool Initialize(std::string& error) override {
+  bool Initialize(const std::string&, std::string& error) override {
     // With the manifest this loads version 6 of the common controls.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
@@ -29,7 +29,7 @@ class Backend final : public native::Backend {
   }
 
   std::unique_ptr<native::Timer> CreateTimer(std::function<void()> tick) override {
-    return std::make_unique<Timer>(std::move(tick));
+    return std::make_unique<Timer>(timers_, std::move(tick));
   }
 
   void RunLoop() override {
@@ -59,6 +59,11 @@ class Backend final : public native::Backend {
       path.resize(path.size() * 2);
     }
   }
+
+  void End() override { Window::UnregisterClass(); }
+
+ private:
+  Timer::Registry timers_;
 };
 
 }  // namespace
@@ -67,7 +72,7 @@ class Backend final : public native::Backend {
 namespace ui::native {
 
 Backend& Platform() {
-  static win32::Backend backend;
+  static win32::Backend& backend = *new win32::Backend;
   return backend;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/win32/unicode.h"
 #include "ui/win32/windows_api.h"
+#include "ui/win32/wine.h"
 
 namespace ui::win32 {
 namespace {
@@ -17,9 +18,12 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
   ::EmptyClipboard();
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   if (const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
+    void* const locked = ::GlobalLock(memory);
+    if (locked != nullptr) {
+      std::memcpy(locked, text.c_str(), bytes);
+      ::GlobalUnlock(memory);
+    }
+    if (locked == nullptr || !::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
   }
   ::CloseClipboard();
 }
@@ -45,7 +49,10 @@ native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::strin
 
   std::wstring* const outer = clipboardText;
   clipboardText = &copy;
-  const HHOOK hook = ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId());
+  const HHOOK hook =
+      RunsUnderWine()
+          ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId())
+          : nullptr;
 
   // Before the first window is up the box is modal for the whole program.
   const HWND owner = ::GetActiveWindow();

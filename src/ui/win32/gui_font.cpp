@@ -7,7 +7,8 @@
 namespace ui::win32 {
 
 HFONT GuiFont(int dpi) {
-  static std::map<int, HFONT> fonts;
+  // Never destroyed: controls use their fonts up to the end of the program.
+  static auto& fonts = *new std::map<int, HFONT>;
   HFONT& font = fonts[dpi];
   if (font == nullptr) {
     LOGFONTW message{};

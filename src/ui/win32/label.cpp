@@ -1,6 +1,7 @@
 #include "ui/win32/label.h"
 
 #include "ui/win32/gui_font.h"
+#include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 
 namespace ui::win32 {
@@ -29,6 +30,7 @@ Label::Label(HWND parent, const native::Rect& place, int dpi)
   hwnd_ = ::CreateWindowExW(
       0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, shown.left,
       shown.top, shown.width, shown.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) ThrowLastError("Cannot create a label");
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi_)), FALSE);
   FollowDpi(hwnd_, *this);
 }

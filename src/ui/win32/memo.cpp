@@ -1,6 +1,7 @@
 #include "ui/win32/memo.h"
 
 #include "ui/win32/gui_font.h"
+#include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 
 namespace ui::win32 {
@@ -42,6 +43,7 @@ Memo::Memo(HWND parent, const native::Rect& place, int dpi) : place_(place) {
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
       shown.left, shown.top, shown.width, shown.height, parent, nullptr,
       ::GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) ThrowLastError("Cannot create a text box");
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi)), FALSE);
   // The default limit of about 32,000 characters cuts insertions short.
   ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "ui/native.h"
 #include "ui/win32/windows_api.h"
@@ -11,17 +12,23 @@ namespace ui::win32 {
 
 class Timer final : public native::Timer {
  public:
-  explicit Timer(std::function<void()> tick);
+  // The running timers by id, since a thread timer's callback gets only the
+  // id. The backend owns it, and it outlives every timer.
+  using Registry = std::map<UINT_PTR, Timer*>;
+
+  Timer(Registry& running, std::function<void()> tick);
   ~Timer() override;
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
+  // Throws when the system refuses the timer.
   void Start(int intervalMs) override;
   void Stop() override;
 
  private:
   static void CALLBACK Ticked(HWND, UINT, UINT_PTR id, DWORD);
 
+  Registry& running_;
   std::function<void()> tick_;
   UINT_PTR id_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/win32/label.h"
 #include "ui/win32/memo.h"
+#include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 #include "ui/win32/wine.h"
 
@@ -40,11 +41,14 @@ bool Window::RegisterClass() {
   return ::RegisterClassExW(&windowClass) != 0;
 }
 
+void Window::UnregisterClass() { ::UnregisterClassW(kClassName, ::GetModuleHandleW(nullptr)); }
+
 Window::Window(native::WindowEvents& events) : events_(events) {
   // Made hidden; SetClientRect places it.
   hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             ::GetModuleHandleW(nullptr), this);
+  if (hwnd_ == nullptr) ThrowLastError("Cannot create a window");
   dpi_ = DpiOf(hwnd_);
 }
 

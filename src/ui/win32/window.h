@@ -12,7 +12,9 @@ class Window final : public native::Window {
  public:
   // Registers the window class shared by every window, with the program's icon.
   static bool RegisterClass();
+  static void UnregisterClass();
 
+  // Throws when the system refuses the window.
   explicit Window(native::WindowEvents& events);
   ~Window() override;
   Window(const Window&) = delete;

@@ -3,6 +3,11 @@
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
+namespace {
+
+std::optional<bool> pretended;
+
+}  // namespace
 
 // Wine's ntdll exports its version; that of Windows has no such function.
 bool RunsUnderWine() {
@@ -10,7 +15,9 @@ bool RunsUnderWine() {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
   }();
-  return underWine;
+  return pretended.value_or(underWine);
 }
+
+void PretendRunsUnderWine(std::optional<bool> underWine) { pretended = underWine; }
 
 }  // namespace ui::win32
