@@ -1,6 +1,6 @@
-"""What the scenarios share: one desktop (and wine prefix) per test class, a
-fresh working directory and a fresh program for each test, and the user's
-ways of reading the two boxes."""
+"""What the scenarios share: one desktop (and wine prefix) per test class, on
+the window manager the class names, a fresh working directory and a fresh
+program for each test, and the user's ways of reading the two boxes."""
 
 import shutil
 import tempfile
@@ -18,9 +18,11 @@ BATCH_TIMEOUT = 20
 
 
 class ProgramCase(unittest.TestCase):
+    window_manager = "openbox"
+
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop().start()
+        cls.desktop = Desktop(cls.window_manager).start()
         try:
             cls.launcher = Launcher(cls.desktop)
         except BaseException:

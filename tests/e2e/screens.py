@@ -11,6 +11,9 @@ ERROR_LINE = 'Function "udrReadLineOfData"encountered problem'
 EMPTY_FRAME = ">><<"
 BATCH_SIZE = 7
 
+# Client areas, as the window definitions place them: left, top, width, height.
+CLIENT_AREAS = {MAIN: (59, 178, 320, 240), READINGS: (421, 115, 503, 288)}
+
 # Points in client coordinates: inside the readings text box, and on the
 # empty part of the main window.
 MEMO_POINT = (24 + 232, 16 + 128)

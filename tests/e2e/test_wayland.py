@@ -15,10 +15,7 @@ from pathlib import Path
 from case import WINDOW_TIMEOUT, ProgramCase
 from desktop import DesktopError, wait_until
 from program import Process
-from screens import MAIN, READINGS
-
-# Client areas, as the window definitions give them: left, top, width, height.
-CLIENT_AREAS = {MAIN: (59, 178, 320, 240), READINGS: (421, 115, 503, 288)}
+from screens import CLIENT_AREAS, MAIN, READINGS
 SOCKET = "kvr507-wayland"
 NOTICE = "running on Wayland, where the compositor chooses the windows' places"
 
