@@ -19,8 +19,10 @@ class WinePrefix:
 
     def __init__(self, env, name="kvr507-wine-"):
         self.path = Path(tempfile.mkdtemp(prefix=name))
+        # No menu builder: it would put menu entries and icons of whatever
+        # the prefix installs into the user's home folder.
         self.env = dict(env, WINEPREFIX=str(self.path), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         for step in (["wineboot", "-i"], ["wineserver", "-w"]):
             try:
                 subprocess.run(step, env=self.env, check=True, timeout=300,
