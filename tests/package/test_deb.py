@@ -220,14 +220,17 @@ class ExtractedProgram(unittest.TestCase):
             for place in (home, elsewhere):
                 place.mkdir()
                 (place / DATA_FILE).write_bytes(place.name.encode() + b"\n")
+            runtime = Path(folder) / "runtime"
+            runtime.mkdir(0o700)
             env = desktop.env()
-            for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XDG_CONFIG_DIRS"):
+            for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_DIRS"):
                 env.pop(name, None)
             # The launchers find the entry in the root's data folder; whatever
-            # they or the program keep goes into the temporary home.
+            # they or the program keep goes into the temporary folder.
             env.update(HOME=str(home), XDG_DATA_DIRS=str(self.root / "usr/share"),
                        XDG_DATA_HOME=str(home / ".local/share"),
-                       XDG_CONFIG_HOME=str(home / ".config"), XDG_CACHE_HOME=str(home / ".cache"))
+                       XDG_CONFIG_HOME=str(home / ".config"), XDG_CACHE_HOME=str(home / ".cache"),
+                       XDG_RUNTIME_DIR=str(runtime))
             # The launcher returns once it has started the program, which
             # writes into the launcher's log.
             process = Process(launcher_argv(self.root), elsewhere, env)
@@ -253,11 +256,14 @@ def read_entry(path):
     return entry["Desktop Entry"]
 
 
-# Real launchers of desktop entries, given the extracted root: dex runs the
-# entry's file, gtk-launch (GLib's reader) finds it by its id in XDG_DATA_DIRS.
+# Real launchers of desktop entries, given the extracted root: dex and
+# IceWM's menu launcher run the entry's file, gtk-launch (GLib's reader)
+# finds it by its id in XDG_DATA_DIRS.
 LAUNCHERS = {
     "dex": lambda root: ["dex", str(root / f"usr/share/applications/{APP_ID}.desktop")],
     "gtk-launch": lambda root: ["gtk-launch", APP_ID],
+    "icewm-menu-fdo": lambda root: ["icewm-menu-fdo",
+                                    str(root / f"usr/share/applications/{APP_ID}.desktop")],
 }
 
 
