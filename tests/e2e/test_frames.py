@@ -17,6 +17,11 @@ ALL_FUNCTIONS = MOVE_RESIZE | MINIMIZE | MAXIMIZE | CLOSE
 ALL_DECORATIONS = FRAME | MENU | MINIMIZE_BUTTON | MAXIMIZE_BUTTON
 
 
+def shown(hints):
+    """The hints as xprop shows them, or None when the window sets none."""
+    return None if hints is None else tuple(map(hex, hints))
+
+
 class Frames(ProgramCase):
     def expected_hints(self):
         # Wine gives every enabled window the close function whatever its
@@ -29,10 +34,10 @@ class Frames(ProgramCase):
     def test_hints_readings_window_caption_and_frame_only_main_window_all(self):
         self.write_data(b"a\n")
         process = self.start_with_windows()
-        hints = {title: self.desktop.motif_hints(self.desktop.windows(title)[0])
+        found = {title: self.desktop.motif_hints(self.desktop.windows(title)[0])
                  for title in (MAIN, READINGS)}
-        self.assertEqual({title: tuple(map(hex, h)) for title, h in hints.items()},
-                         {title: tuple(map(hex, h)) for title, h in self.expected_hints().items()})
+        self.assertEqual({title: shown(hints) for title, hints in found.items()},
+                         {title: shown(hints) for title, hints in self.expected_hints().items()})
         self.end_politely(process)
 
     def test_client_areas_where_the_definitions_place_them(self):

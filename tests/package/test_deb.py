@@ -111,8 +111,8 @@ class DebianPackage(unittest.TestCase):
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
     def test_lintian_reports_no_error_or_warning(self):
-        result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", "--display-info",
-                      str(self.deb)], check=False, timeout=600)
+        result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
+                      "--display-info", str(self.deb)], check=False, timeout=600)
         tags = result.stdout.strip()
         print(f"\nlintian: {tags or 'no tags'}")
         self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
@@ -196,16 +196,15 @@ class ExtractedProgram(unittest.TestCase):
             with self.subTest(launcher=launcher, home=home_name):
                 self.start_from_menu(LAUNCHERS[launcher], home_name)
 
-    @classmethod
-    def map_menu_entry_into_root(cls):
+    def map_menu_entry_into_root(self):
         """The shipped entry and start script, with the installed paths they
         name pointed into the extracted root; byte for byte the same else."""
-        entry = cls.root / f"usr/share/applications/{APP_ID}.desktop"
-        for shipped, installed in ((entry, f"/{START_SCRIPT}"), (cls.root / START_SCRIPT, f"/{PROGRAM}")):
+        entry = self.root / f"usr/share/applications/{APP_ID}.desktop"
+        for shipped, names in ((entry, START_SCRIPT), (self.root / START_SCRIPT, PROGRAM)):
+            installed = f"/{names}".encode()
             data = shipped.read_bytes()
-            if installed.encode() not in data:
-                raise AssertionError(f"{shipped.name} does not name {installed}")
-            shipped.write_bytes(data.replace(installed.encode(), f"{cls.root}{installed}".encode()))
+            self.assertIn(installed, data, f"{shipped.name} does not name its installed path")
+            shipped.write_bytes(data.replace(installed, str(self.root).encode() + installed))
 
     def start_from_menu(self, launcher_argv, home_name):
         """Starts the menu entry with a launcher, from a working folder that

@@ -206,6 +206,7 @@ class WindowsSetup(unittest.TestCase):
                            and Path(p).relative_to(temp).parts[0].startswith("~nsu"))}
         self.assertEqual(changed, {str((local_app_data_unix / "Programs").relative_to(drive))})
 
+
 class SetupPages(unittest.TestCase):
     """What the setup's pages say, as far as the script it is made of shows:
     a page takes the settings defined before it, after the page before."""
