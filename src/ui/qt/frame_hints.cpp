@@ -70,9 +70,14 @@ class HintWriter final : public QObject {
 
  private:
   void Write() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || !window_.testAttribute(Qt::WA_WState_Created)) return;
-    xcb_connection_t* connection = x11->connection();
+    // The offscreen platform answers as an X11 application too, without an
+    // X connection or X windows.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !window_.testAttribute(Qt::WA_WState_Created)) {
+      return;
+    }
+    xcb_connection_t* connection =
+        qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     static constexpr char kName[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr);
