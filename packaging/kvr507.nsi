@@ -37,9 +37,15 @@ VIAddVersionKey LegalCopyright "Copyright (c) ${PUBLISHER}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_WELCOME
+; The MIT license asks nothing of someone who only uses the program: it is
+; shown for reading, with a plain Next.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "${PRODUCT} is free software under this license. Click Next to continue."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; Started from the Start menu, the program runs in the profile folder.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} is installed.$\r$\n$\r$\nPut your data file, KVR507datafile.txt, in your user folder ($PROFILE): started from the Start menu, ${PRODUCT} reads it there.$\r$\n$\r$\nClick Finish to close Setup."
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM

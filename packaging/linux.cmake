@@ -6,7 +6,26 @@ set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kvr507)
 set(icon_dir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
 
 install(TARGETS kvr507 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${resources}/${KVR507_APP_ID}.desktop
+
+# The menu entry starts the program through a script that runs it in the home
+# folder. The entry names the script and the script the program, each by its
+# installed path: both are written at install time, for the prefix installed
+# to (CPack's is /usr).
+set(start_dir ${CMAKE_INSTALL_LIBEXECDIR}/kvr507)
+install(CODE "
+  set(KVR507_PROGRAM [[${CMAKE_INSTALL_BINDIR}/kvr507]])
+  set(KVR507_START_SCRIPT [[${start_dir}/start-in-home]])
+  foreach(path KVR507_PROGRAM KVR507_START_SCRIPT)
+    cmake_path(ABSOLUTE_PATH \${path} BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
+  endforeach()
+  set(KVR507_APP_ID [[${KVR507_APP_ID}]])
+  configure_file([[${resources}/start-in-home.in]]
+                 [[${CMAKE_CURRENT_BINARY_DIR}/start-in-home]] @ONLY)
+  configure_file([[${resources}/${KVR507_APP_ID}.desktop.in]]
+                 [[${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.desktop]] @ONLY)
+")
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/start-in-home DESTINATION ${start_dir})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${resources}/icon/kvr507-${size}.png
@@ -28,7 +47,10 @@ add_custom_command(OUTPUT kvr507.1.gz
 add_custom_target(man_page ALL DEPENDS kvr507.1.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kvr507.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir})
+# The README for users; the developers' README.md stays in the source tree.
+configure_file(README-linux.txt.in README @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${doc_dir})
 
 # Debian's own two files of the documentation folder, only in the package:
 # the copyright in Debian's format (made of LICENSE) and the changelog.

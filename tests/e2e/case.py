@@ -1,6 +1,6 @@
-"""What the scenarios share: one desktop (and wine prefix) per test class, a
-fresh working directory and a fresh program for each test, and the user's
-ways of reading the two boxes."""
+"""What the scenarios share: one desktop (and wine prefix) per test class, on
+the window manager the class names, a fresh working directory and a fresh
+program for each test, and the user's ways of reading the two boxes."""
 
 import shutil
 import tempfile
@@ -18,12 +18,13 @@ BATCH_TIMEOUT = 20
 
 
 class ProgramCase(unittest.TestCase):
+    window_manager = "openbox"
     # The screen's DPI; None leaves the platform's own (96).
     dpi = None
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(cls.dpi or 96).start()
+        cls.desktop = Desktop(cls.window_manager, cls.dpi or 96).start()
         try:
             cls.launcher = Launcher(cls.desktop, dpi=cls.dpi)
         except BaseException:

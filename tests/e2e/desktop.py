@@ -1,5 +1,6 @@
-"""A private X desktop (Xvfb with openbox) driven the way a user drives one:
-windows found by their exact titles, mouse clicks, keys, the clipboard.
+"""A private X desktop (Xvfb with a window manager: openbox, xfwm4 or IceWM)
+driven the way a user drives one: windows found by their exact titles, mouse
+clicks, keys, the clipboard.
 
 Every wait is a bounded poll that fails with a message naming what it waited
 for and what it last saw.
@@ -9,12 +10,24 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
+import tempfile
 import time
 
 # In design pixels: a screen of a DPI above 96 has more of them.
 SCREEN = (1280, 1024)
 POLL_INTERVAL = 0.2
+
+# How each window manager is started, and the name it gives wmctrl -m once it
+# manages the screen. xfwm4 reads its settings from xfconfd, which it reaches
+# on a session bus of its own.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+              "Xfwm4"),
+    "icewm": (["icewm"], "IceWM"),
+}
 
 
 class DesktopError(AssertionError):
@@ -45,16 +58,40 @@ def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
         time.sleep(interval)
 
 
-class Desktop:
-    """Starts Xvfb on a free display and openbox on it; `stop` ends both. The
-    screen is SCREEN at `dpi`."""
+def _end(process, send):
+    """Ends a process we started: SIGTERM, and SIGKILL if it is still there
+    after 10 s. `send` delivers a signal to it (or to its process group)."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            send(sig)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(timeout=10)
+            return
+        except subprocess.TimeoutExpired:
+            pass
 
-    def __init__(self, dpi=96):
+
+class Desktop:
+    """Starts Xvfb on a free display and a window manager on it; `stop` ends
+    both. The manager runs with a home folder of its own, in a temporary
+    folder, so that it writes nothing into the user's. The screen is SCREEN
+    at `dpi`."""
+
+    def __init__(self, window_manager="openbox", dpi=96):
         self.screen = "x".join(str(side * dpi // 96) for side in SCREEN) + "x24"
+        if window_manager not in WINDOW_MANAGERS:
+            raise DesktopError(f"unknown window manager {window_manager!r}; "
+                               f"known: {', '.join(WINDOW_MANAGERS)}")
+        self.window_manager = window_manager
+        self._wm_argv, self._wm_name = WINDOW_MANAGERS[window_manager]
         self._xvfb = None
         self._wm = None
+        self._wm_home = None
         self.display = None
-        for tool in ("Xvfb", "openbox", "xdotool", "xclip", "wmctrl", "xwininfo"):
+        programs = [word for word in self._wm_argv if not word.startswith("-")]
+        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop"):
             if shutil.which(tool) is None:
                 raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
 
@@ -71,10 +108,30 @@ class Desktop:
         finally:
             os.close(read_end)
         self.display = f":{number}"
-        self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(self._wm_running, timeout, "openbox to manage the screen")
+        self._wm_home = tempfile.mkdtemp(prefix=f"kvr507-{self.window_manager}-")
+        self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
+        # In a process group of its own, so that stop() ends its helpers too.
+        self._wm = subprocess.Popen(self._wm_argv, env=self._wm_env(), cwd=self._wm_home,
+                                    stdin=subprocess.DEVNULL, stdout=self._wm_log,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
+        wait_until(self._wm_running, timeout, f"{self.window_manager} to manage the screen")
         return self
+
+    def _wm_env(self):
+        """The window manager's environment: this display, a private home and
+        no session of the user's (bus, session manager, accessibility)."""
+        env = self.env()
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE"):
+            env.pop(name, None)
+        home = self._wm_home
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime,
+                   NO_AT_BRIDGE="1")
+        return env
 
     def _read_display_number(self, fd, timeout):
         data = b""
@@ -91,20 +148,24 @@ class Desktop:
 
     def _wm_running(self):
         if self._wm.poll() is not None:
-            raise DesktopError(f"openbox ended at start (exit code {self._wm.returncode})")
+            self._wm_log.flush()
+            log = open(self._wm_log.name, "rb").read().decode("utf-8", "replace")
+            raise DesktopError(f"{self.window_manager} ended at start "
+                               f"(exit code {self._wm.returncode}): {log}")
         result = self._tool(["wmctrl", "-m"], check=False)
-        return result.returncode == 0 and "openbox" in result.stdout.lower()
+        name = re.search(r"^Name: (\S+)", result.stdout, re.M)
+        return name is not None and name.group(1) == self._wm_name, result.stdout.strip()
 
     def stop(self):
-        for process in (self._wm, self._xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        if self._wm is not None:
+            _end(self._wm, lambda sig: os.killpg(self._wm.pid, sig))
+        if self._xvfb is not None:
+            _end(self._xvfb, self._xvfb.send_signal)
         self._wm = self._xvfb = None
+        if self._wm_home is not None:
+            self._wm_log.close()
+            shutil.rmtree(self._wm_home, ignore_errors=True)
+            self._wm_home = None
 
     def __enter__(self):
         return self.start()

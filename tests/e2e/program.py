@@ -20,8 +20,10 @@ class WinePrefix:
 
     def __init__(self, env, name="kvr507-wine-", dpi=None):
         self.path = Path(tempfile.mkdtemp(prefix=name))
+        # No menu builder: it would put menu entries and icons of whatever
+        # the prefix installs into the user's home folder.
         self.env = dict(env, WINEPREFIX=str(self.path), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         steps = [["wineboot", "-i"]]
         if dpi is not None:
             steps.append(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",

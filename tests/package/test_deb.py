@@ -5,6 +5,7 @@ then the program it installs, extracted into a private root, end to end."""
 import configparser
 import gzip
 import io
+import itertools
 import os
 import re
 import shutil
@@ -18,12 +19,16 @@ from artifacts import APP_ID, VERSION, artifact, run
 from smoke import run_smoke
 
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
+PROGRAM = "usr/bin/kvr507"
+# What the menu entry runs: a script that starts the program in the home folder.
+START_SCRIPT = "usr/libexec/kvr507/start-in-home"
 
 
 def expected_files():
     """Every file the package installs, with its mode."""
     files = {
-        "usr/bin/kvr507": 0o755,
+        PROGRAM: 0o755,
+        START_SCRIPT: 0o755,
         f"usr/share/applications/{APP_ID}.desktop": 0o644,
         f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg": 0o644,
         f"usr/share/metainfo/{APP_ID}.metainfo.xml": 0o644,
@@ -31,7 +36,7 @@ def expected_files():
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"] = 0o644
-    for name in ("README.md", "LICENSE", "copyright", "changelog.gz"):
+    for name in ("README", "LICENSE", "copyright", "changelog.gz"):
         files[f"usr/share/doc/kvr507/{name}"] = 0o644
     return files
 
@@ -83,7 +88,7 @@ class DebianPackage(unittest.TestCase):
             (Path(folder) / "debian").mkdir()
             (Path(folder) / "debian" / "control").write_text(
                 "Source: kvr507\n\nPackage: kvr507\nArchitecture: any\n")
-            found = run(["dpkg-shlibdeps", "-O", str(self.root / "usr/bin/kvr507")],
+            found = run(["dpkg-shlibdeps", "-O", str(self.root / PROGRAM)],
                         cwd=folder).stdout
         depends = re.search(r"^shlibs:Depends=(.*)$", found, re.M).group(1)
         self.assertEqual(control_fields(self.deb).get("Depends"), depends)
@@ -105,13 +110,13 @@ class DebianPackage(unittest.TestCase):
                              (0, 0, 0), member.name)
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
-    def test_lintian_reports_no_error(self):
-        result = run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", "--display-info",
-                      str(self.deb)], check=False, timeout=600)
+    def test_lintian_reports_no_error_or_warning(self):
+        result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
+                      "--display-info", str(self.deb)], check=False, timeout=600)
         tags = result.stdout.strip()
         print(f"\nlintian: {tags or 'no tags'}")
         self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
-        self.assertNotRegex(tags, r"(?m)^E:")
+        self.assertNotRegex(tags, r"(?m)^[EW]:")
 
     def test_apt_resolves_its_dependencies(self):
         # A simulation only: it changes nothing on the machine.
@@ -131,9 +136,27 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.findtext("launchable"), desktop.name)
         self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.read(desktop)
-        self.assertEqual(entry["Desktop Entry"]["Icon"], APP_ID)
+        # A placeholder address is one a networked validation reports as missing.
+        self.assertNotRegex(metainfo.read_text(), r"https?://([^/\s]*\.)?example\.(org|com|net)\b")
+        entry = read_entry(desktop)
+        self.assertEqual(entry["Icon"], APP_ID)
+
+    def test_menu_entry_runs_the_start_script_without_quoting(self):
+        # Launchers read quoting and variables in Exec each their own way:
+        # a plain path is the one value they all read alike.
+        entry = read_entry(self.root / f"usr/share/applications/{APP_ID}.desktop")
+        self.assertEqual((entry["Exec"], entry["TryExec"]), (f"/{START_SCRIPT}",) * 2)
+        script = (self.root / START_SCRIPT).read_text()
+        self.assertTrue(script.startswith("#!/bin/sh\n"), script)
+        self.assertRegex(script, rf'(?m)^cd "\$HOME" \|\| exit 1\nexec /{PROGRAM}$')
+
+    def test_readme_is_for_users(self):
+        readme = (self.root / "usr/share/doc/kvr507/README").read_text()
+        for told in ("KVR507datafile.txt", "home folder", "desktop menu", "apt remove kvr507"):
+            self.assertIn(told, readme)
+        # Nothing of building, and no pointer to a file the package lacks.
+        self.assertNotRegex(readme, r"(?i)cmake|\./(test|dist|run)\b|\bbuild/|\]\(|\.md\b")
+        self.assertIn("LICENSE", readme)
 
     def test_man_page_formats_without_warnings(self):
         page = self.root / "usr/share/man/man1/kvr507.1.gz"
@@ -157,7 +180,7 @@ class ExtractedProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.root = extract(artifact("KVR507_DEB"))
-        cls.program = cls.root / "usr/bin/kvr507"
+        cls.program = cls.root / PROGRAM
 
     @classmethod
     def tearDownClass(cls):
@@ -167,59 +190,80 @@ class ExtractedProgram(unittest.TestCase):
         result = run_smoke([self.program])
         self.assertEqual(result.returncode, 0, result.stdout)
 
-    def test_menu_entry_runs_it_in_the_home_folder(self):
+    def test_menu_entry_starts_it_in_the_home_folder_from_each_launcher(self):
+        self.map_menu_entry_into_root()
+        for launcher, home_name in itertools.product(LAUNCHERS, ("home", "my home")):
+            with self.subTest(launcher=launcher, home=home_name):
+                self.start_from_menu(LAUNCHERS[launcher], home_name)
+
+    def map_menu_entry_into_root(self):
+        """The shipped entry and start script, with the installed paths they
+        name pointed into the extracted root; byte for byte the same else."""
+        entry = self.root / f"usr/share/applications/{APP_ID}.desktop"
+        for shipped, names in ((entry, START_SCRIPT), (self.root / START_SCRIPT, PROGRAM)):
+            installed = f"/{names}".encode()
+            data = shipped.read_bytes()
+            self.assertIn(installed, data, f"{shipped.name} does not name its installed path")
+            shipped.write_bytes(data.replace(installed, str(self.root).encode() + installed))
+
+    def start_from_menu(self, launcher_argv, home_name):
+        """Starts the menu entry with a launcher, from a working folder that
+        holds a data file of its own, and checks that the program reads the
+        one in HOME."""
         from desktop import Desktop, wait_until
         from program import Process
         from screens import DATA_FILE, MAIN, copy_readings, framed
 
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.read(self.root / f"usr/share/applications/{APP_ID}.desktop")
-        argv = exec_argv(entry["Desktop Entry"]["Exec"])
-        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
-            # A launcher started in another folder, which holds a data file too.
-            (Path(home) / DATA_FILE).write_bytes(b"home\n")
-            (Path(elsewhere) / DATA_FILE).write_bytes(b"elsewhere\n")
-            with Desktop() as desktop:
-                env = desktop.env()
-                env.update(HOME=home, PATH=f"{self.program.parent}{os.pathsep}{env['PATH']}")
-                process = Process(argv, elsewhere, env)
-                try:
-                    def probe():
-                        lines = copy_readings(desktop) or []
-                        return framed("home") in lines, lines
-                    wait_until(probe, 60, "the reading of the home folder's data file")
-                    desktop.close(MAIN)
-                    self.assertEqual(process.wait_exit(), 0, process.output())
-                finally:
-                    process.kill()
+        with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
+            home, elsewhere = Path(folder) / home_name, Path(folder) / "elsewhere"
+            for place in (home, elsewhere):
+                place.mkdir()
+                (place / DATA_FILE).write_bytes(place.name.encode() + b"\n")
+            runtime = Path(folder) / "runtime"
+            runtime.mkdir(0o700)
+            env = desktop.env()
+            for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_DIRS"):
+                env.pop(name, None)
+            # The launchers find the entry in the root's data folder; whatever
+            # they or the program keep goes into the temporary folder.
+            env.update(HOME=str(home), XDG_DATA_DIRS=str(self.root / "usr/share"),
+                       XDG_DATA_HOME=str(home / ".local/share"),
+                       XDG_CONFIG_HOME=str(home / ".config"), XDG_CACHE_HOME=str(home / ".cache"),
+                       XDG_RUNTIME_DIR=str(runtime))
+            # The launcher returns once it has started the program, which
+            # writes into the launcher's log.
+            process = Process(launcher_argv(self.root), elsewhere, env)
+            try:
+                self.assertEqual(process.wait_exit(60), 0, process.output())
+
+                def probe():
+                    lines = copy_readings(desktop) or []
+                    return framed(home_name) in lines, lines
+                wait_until(probe, 60, f"the reading of {home_name!r}'s data file; "
+                                      f"the launcher's log: {process.output()!r}")
+                desktop.close(MAIN)
+                desktop.wait_gone(MAIN)
+            finally:
+                process.kill()
 
 
-def exec_argv(value):
-    """The argument vector of a desktop entry's Exec value: the string escapes
-    first, then the quoting rules of desktop entries."""
-    value = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}
-                   .get(m.group(1), m.group(1)), value)
-    argv, current, in_argument, quoted, i = [], [], False, False, 0
-    while i < len(value):
-        c = value[i]
-        if quoted and c == "\\" and value[i + 1:i + 2] in ('"', "`", "$", "\\"):
-            current.append(value[i + 1])
-            i += 1
-        elif c == '"':
-            quoted, in_argument = not quoted, True
-        elif c == " " and not quoted:
-            if in_argument:
-                argv.append("".join(current))
-            current, in_argument = [], False
-        else:
-            current.append(c)
-            in_argument = True
-        i += 1
-    if quoted:
-        raise ValueError(f"unterminated quote in Exec={value}")
-    if in_argument:
-        argv.append("".join(current))
-    return argv
+def read_entry(path):
+    """The keys of a desktop entry's main group."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path)
+    return entry["Desktop Entry"]
+
+
+# Real launchers of desktop entries, given the extracted root: dex and
+# IceWM's menu launcher run the entry's file, gtk-launch (GLib's reader)
+# finds it by its id in XDG_DATA_DIRS.
+LAUNCHERS = {
+    "dex": lambda root: ["dex", str(root / f"usr/share/applications/{APP_ID}.desktop")],
+    "gtk-launch": lambda root: ["gtk-launch", APP_ID],
+    "icewm-menu-fdo": lambda root: ["icewm-menu-fdo",
+                                    str(root / f"usr/share/applications/{APP_ID}.desktop")],
+}
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 prefix: a silent install puts the program, its Start-menu shortcut and its
 uninstall key in place; the program runs from the shortcut in the profile
 folder and passes the smoke scenarios; the silent uninstall, run as the
-uninstall key says, removes all of it and nothing else."""
+uninstall key says, removes all of it and nothing else. The pages of the
+interactive setup, from its script."""
 
+import re
 import struct
 import subprocess
 import unittest
@@ -203,6 +205,38 @@ class WindowsSetup(unittest.TestCase):
                    if not (Path(p).is_relative_to(temp) and p != str(temp)
                            and Path(p).relative_to(temp).parts[0].startswith("~nsu"))}
         self.assertEqual(changed, {str((local_app_data_unix / "Programs").relative_to(drive))})
+
+
+class SetupPages(unittest.TestCase):
+    """What the setup's pages say, as far as the script it is made of shows:
+    a page takes the settings defined before it, after the page before."""
+
+    @staticmethod
+    def page_settings():
+        """{page macro: {setting: value}} of the installer's pages."""
+        script = Path(__file__).resolve().parents[2] / "packaging" / "kvr507.nsi"
+        pages, pending = {}, {}
+        for line in script.read_text().splitlines():
+            define = re.match(r'\s*!define (MUI_\w+)(?: "(.*)")?\s*$', line)
+            page = re.match(r"\s*!insertmacro (MUI_(?:UN)?PAGE_\w+)", line)
+            if define:
+                pending[define[1]] = define[2] or ""
+            elif page:
+                pages[page[1]], pending = pending, {}
+        return pages
+
+    def test_license_page_has_a_plain_next(self):
+        page = self.page_settings()["MUI_PAGE_LICENSE"]
+        self.assertEqual(page.get("MUI_LICENSEPAGE_BUTTON"), "$(^NextBtn)")
+        # The default text asks the user to accept by clicking I Agree.
+        self.assertNotRegex(page.get("MUI_LICENSEPAGE_TEXT_BOTTOM", "I Agree"), r"(?i)agree|accept")
+        self.assertFalse({"MUI_LICENSEPAGE_CHECKBOX", "MUI_LICENSEPAGE_RADIOBUTTONS"} & set(page))
+
+    def test_finish_page_says_where_the_data_file_goes(self):
+        text = self.page_settings()["MUI_PAGE_FINISH"].get("MUI_FINISHPAGE_TEXT", "")
+        self.assertIn("KVR507datafile.txt", text)
+        self.assertIn("$PROFILE", text)
+
 
 if __name__ == "__main__":
     unittest.main()

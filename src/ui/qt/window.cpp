@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "ui/qt/frame_hints.h"
 #include "ui/qt/label.h"
 #include "ui/qt/memo.h"
 
@@ -63,6 +64,7 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   const bool placed = widget_->testAttribute(Qt::WA_Moved);
   widget_->setWindowFlags(flags);
   if (placed) widget_->setGeometry(client);
+  KeepFrameHints(*widget_, systemMenu, minimize, maximize);
 }
 
 // A window being mapped is activated by the window manager; asking for it
