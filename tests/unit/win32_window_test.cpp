@@ -148,16 +148,20 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
   EXPECT_EQ(log.windows, "RMRM");
 }
 
-// Windows sends no late bursts: there the activation is reported at once,
-// during Show, so that no tick comes in between.
-TEST(Win32Window, OnWindowsTheActivationIsReportedDuringShow) {
-  const win32_test::Pretend onWindows(false);
-  EventCounter events;
-  auto window = Backend().CreateWindow(events);
-  window->SetCaption("AtOnce");
-  window->Show();
-  EXPECT_EQ(events.focusArrived, 1);
-  EXPECT_EQ(::GetActiveWindow(), FindTopLevel(L"AtOnce"));
+// The activation Show causes is reported at once, during Show, on Windows and
+// under wine alike: no tick comes in between, and under wine the report
+// cannot be lost when the user moves on before a settle would be over.
+TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
+  for (const bool underWine : {false, true}) {
+    const win32_test::Pretend path(underWine);
+    const wchar_t* const caption = underWine ? L"AtOnceUnderWine" : L"AtOnceOnWindows";
+    EventCounter events;
+    auto window = Backend().CreateWindow(events);
+    window->SetCaption(underWine ? "AtOnceUnderWine" : "AtOnceOnWindows");
+    window->Show();
+    EXPECT_EQ(events.focusArrived, 1) << "under wine: " << underWine;
+    EXPECT_EQ(::GetActiveWindow(), FindTopLevel(caption)) << "under wine: " << underWine;
+  }
 }
 
 // What the system refuses ends in an exception with its message.

@@ -13,10 +13,13 @@ constexpr wchar_t kClassName[] = L"KVR507Window";
 
 // Under wine the X window manager's focus events for windows shown a moment
 // ago arrive late and re-activate them one after another, ending on the window
-// that is really active. There, an activation is reported only if the window
-// is still the active one once such a burst is over. Windows sends no such
-// bursts; there each activation is reported at once, since a clock tick
-// handled in between would read into the batch the activation then clears.
+// that is really active. There, an activation from the loop is reported only
+// if the window is still the active one once such a burst is over. The
+// activation that Show itself causes is none of those: it is reported at
+// once, on Windows and under wine alike, so that the core never waits for a
+// report that the burst has swallowed. Windows sends no such bursts; there
+// each activation is reported at once, since a clock tick handled in between
+// would read into the batch the activation then clears.
 constexpr UINT_PTR kActivationSettled = 1;
 constexpr UINT kActivationSettleMs = 50;
 
@@ -91,9 +94,11 @@ void Window::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
 }
 
 void Window::Show() {
+  showing_ = true;
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   ::SetActiveWindow(hwnd_);
+  showing_ = false;
 }
 
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
@@ -160,7 +165,7 @@ void Window::Activated() {
     }
     ::SetFocus(focusedControl_ != nullptr ? focusedControl_ : hwnd_);
   }
-  if (RunsUnderWine()) {
+  if (RunsUnderWine() && !showing_) {
     ::SetTimer(hwnd_, kActivationSettled, kActivationSettleMs, nullptr);
   } else {
     events_.FocusArrived();

@@ -41,6 +41,8 @@ class Window final : public native::Window {
   int dpi_ = kDesignDpi;
   // The control that had the focus when the window was last deactivated.
   HWND focusedControl_ = nullptr;
+  // Set while Show activates the window.
+  bool showing_ = false;
 };
 
 }  // namespace ui::win32
