@@ -12,15 +12,14 @@ add_unit_test(app_read_failure_test
 
 if(WIN32)
   # The real windows on the Win32 backend, ended with the clock running,
-  # under wine's checking heap; without its debugger, a fault ends the run;
-  # without its menu builder, as in every test prefix.
+  # under wine's checking heap; without its debugger, a fault ends the run.
   add_executable(win32_end_test win32_end_test.cpp)
   target_link_libraries(win32_end_test PRIVATE kvr507_app ui textfile)
   kvr507_warnings(win32_end_test)
   add_test(NAME win32_end_test
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/with-display env WINEPREFIX=${KVR507_WINEPREFIX}
-                   WINEDEBUG=warn+heap WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe,winemenubuilder.exe=
-                   wine $<TARGET_FILE:win32_end_test>)
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/with-display env
+                   KVR507_WINEDEBUG=warn+heap KVR507_WINEDLLOVERRIDES=winedbg.exe=
+                   ${PROJECT_SOURCE_DIR}/tests/wine/wine-run $<TARGET_FILE:win32_end_test>)
   set_tests_properties(win32_end_test PROPERTIES
     FIXTURES_REQUIRED wine_prefix ENVIRONMENT KVR507_WINEPREFIX=${KVR507_WINEPREFIX}
     FAIL_REGULAR_EXPRESSION "err:heap|warn:heap|fault"
