@@ -97,8 +97,14 @@ void TApplication::HandleException(const std::exception_ptr& error) {
     std::fprintf(stderr, "Exception before the application was initialised: %s\n", message.c_str());
     EndProgramAtOnce(EXIT_FAILURE);
   }
-  // A failure while the box is open: no second box.
-  if (reporting_) EndProgramAtOnce(EXIT_SUCCESS);
+  // A failure while the box is open (the ticks go on in its loop): no second
+  // box, and an end that is not mistaken for success; the line on stderr is
+  // what is left for anyone to read.
+  if (reporting_) {
+    std::fprintf(stderr, "%s: ended by a failure while an error box was open: %s\n", title_.c_str(),
+                 message.c_str());
+    EndProgramAtOnce(EXIT_FAILURE);
+  }
   reporting_ = true;
   const std::string caption = DisplayText(title_);
   const std::string text = DisplayText(ErrorBoxText(message));

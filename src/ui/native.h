@@ -81,7 +81,8 @@ class Timer {
  public:
   virtual ~Timer() = default;
   // Ticks every `intervalMs` through the callback given at creation, from
-  // the message loop or a modal box's loop; due ticks are merged.
+  // the message loop or a modal box's loop, also a box that its own tick
+  // opened; due ticks are merged.
   virtual void Start(int intervalMs) = 0;
   virtual void Stop() = 0;
 };

@@ -46,9 +46,9 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
   };
   backend.log.clear();
   app.Run();
-  EXPECT_EQ(backend.log, (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop",
-                              "OnTimer clock", "Destroy timer", "Destroy Second", "Destroy timer",
-                              "Destroy Probe", "End"}));
+  EXPECT_EQ(backend.log,
+            (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop", "OnTimer clock",
+                 "Destroy timer", "Destroy Second", "Destroy timer", "Destroy Probe", "End"}));
   EXPECT_EQ(app.MainForm(), nullptr);
   EXPECT_EQ(app.FocusedForm(), nullptr);
 }
@@ -152,7 +152,9 @@ TEST_F(ApplicationTest, AnyAnswerButOkEndsTheProgramAtOnceWithExitCodeZero) {
       testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBox) {
+// The ticks go on in the box's loop; the second failure is not reported as
+// success.
+TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBoxAsAFailure) {
   EXPECT_EXIT(
       {
         StartTwoWindows();
@@ -165,7 +167,8 @@ TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBox) 
         backend.timers.at(0)->tick();
         std::abort();
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(1),
+      "^kvr507: ended by a failure while an error box was open: tick failed\n$");
 }
 
 TEST_F(ApplicationTest, AFailureBeforeInitializeGoesToStandardError) {
