@@ -108,8 +108,15 @@ void TApplication::HandleException(const std::exception_ptr& error) {
   reporting_ = true;
   const std::string caption = DisplayText(title_);
   const std::string text = DisplayText(ErrorBoxText(message));
+  // The box is modal to the whole program and leaves its focused window as
+  // it was. An arrival in another window while the box is up, or as it
+  // closes and the system puts the focus back (on whichever window it
+  // chooses), is the system's, not the user's: until the focused window has
+  // the focus again, such arrivals are stale, as after a Show.
+  awaitedForm_ = focusedForm_;
   const native::ErrorBoxAnswer answer =
       backend_->ShowErrorBox(caption, text, ErrorBoxCopyText(caption, text));
+  awaitedForm_ = focusedForm_;
   reporting_ = false;
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }
