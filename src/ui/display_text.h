@@ -13,6 +13,9 @@ namespace ui {
 // sequence and the breaking byte is looked at afresh ("maximal subpart").
 // Overlongs, surrogates and values above U+10FFFF break at their second byte.
 // A zero byte shows as "?" too, since a native control would end the text there.
+// U+2028, U+2029 and Qt's frame marks U+FDD0 and U+FDD1, which a text box can
+// take as a line or paragraph break, show as one space each: a line given to
+// a box stays one line there, on every build.
 std::string DisplayText(std::string_view bytes);
 
 }  // namespace ui
