@@ -94,4 +94,14 @@ std::string DisplayText(std::string_view bytes) {
   return shown;
 }
 
+std::string CutToLimit(std::string shown, std::size_t limit) {
+  if (shown.size() <= limit) return shown;
+  std::size_t end = limit > kCutMarker.size() ? limit - kCutMarker.size() : 0;
+  // Back to the start of a character: never into a UTF-8 sequence.
+  while (end > 0 && (static_cast<std::uint8_t>(shown[end]) & 0xC0) == 0x80) --end;
+  shown.resize(end);
+  shown += kCutMarker;
+  return shown;
+}
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 // How the bytes of a text are shown: the native controls take UTF-8 only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,13 @@ namespace ui {
 // take as a line or paragraph break, show as one space each: a line given to
 // a box stays one line there, on every build.
 std::string DisplayText(std::string_view bytes);
+
+// What marks a line that a text box shows only in part.
+inline constexpr std::string_view kCutMarker = " [cut]";
+
+// `shown` (a DisplayText) as a box with room for `limit` bytes, more than the
+// marker takes, shows it: whole when it fits, otherwise as much of it as fits
+// before the marker, cut between characters, then the marker.
+std::string CutToLimit(std::string shown, std::size_t limit);
 
 }  // namespace ui

@@ -48,4 +48,26 @@ TEST(DisplayText, ShowsValidUtf8AsIsAndEachMalformedSequenceAsOneQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(ui::DisplayText(c.bytes), c.shown) << c.what;
 }
 
+// A line the box has no room for ends in the marker, cut between characters.
+TEST(CutToLimit, KeepsWhatFitsBeforeTheMarkerAndNeverSplitsACharacter) {
+  const std::string marker(ui::kCutMarker);
+  const struct {
+    std::string shown;
+    std::size_t limit;
+    std::string cut;
+  } cases[] = {
+      {"abcdefghij", 10, "abcdefghij"},
+      {"abcdefghijk", 10, "abcd" + marker},
+      {"abc\xE2\x82\xAC"
+       "defgh",
+       10, "abc" + marker},  // the euro sign would not fit whole
+      {"a\xE2\x82\xAC"
+       "defghijk",
+       10, "a\xE2\x82\xAC" + marker},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::CutToLimit(c.shown, c.limit), c.cut) << c.shown << " in " << c.limit;
+  }
+}
+
 }  // namespace
