@@ -68,8 +68,22 @@ int Refill(Text& file) {
 
 bool BufferUsedUp(const Text& file) { return file.readPos >= file.dataEnd; }
 
-// Finishes a CR LF split by a failed refill, before anything else is read.
-int TakePendingLf(Text& file) {
+// Refills the buffer to see what follows a complete line. False when there
+// is nothing to see: the end of the data, or a failure, which is kept for the
+// next operation to report.
+bool LookAhead(Text& file) {
+  file.deferredResult = Refill(file);
+  return file.deferredResult == 0 && file.dataEnd != 0;
+}
+
+// What every read starts with: a failure kept from the last look-ahead, then
+// the LF of a CR LF that a failed refill split.
+int StartReading(Text& file) {
+  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (const int deferred = file.deferredResult; deferred != 0) {
+    file.deferredResult = 0;
+    return deferred;
+  }
   if (!file.lfPending) return 0;
   if (BufferUsedUp(file)) {
     const int result = Refill(file);
@@ -121,6 +135,7 @@ void BindName(Text& file, const std::string& name) {
   file.readPos = 0;
   file.dataEnd = 0;
   file.lfPending = false;
+  file.deferredResult = 0;
 }
 
 int Reset(Text& file) {
@@ -128,6 +143,7 @@ int Reset(Text& file) {
   file.readPos = 0;
   file.dataEnd = 0;
   file.lfPending = false;
+  file.deferredResult = 0;
   const std::uint32_t error = os::OpenExclusive(file.name, file.handle);
   if (error != 0) {
     file.handle = os::kInvalidHandle;
@@ -137,29 +153,29 @@ int Reset(Text& file) {
   return Refill(file);
 }
 
-int ReadLineText(Text& file, std::string& line) {
+int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
   line.clear();
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
-  if (const int result = TakePendingLf(file); result != 0) return result;
-  while (true) {
+  if (const int result = StartReading(file); result != 0) return result;
+  while (line.size() < maxLength) {
     if (BufferUsedUp(file)) {
       const int result = Refill(file);
       if (result != 0 || file.dataEnd == 0) return result;
     }
-    const std::int32_t stop = FindLineStop(file.buffer, file.readPos, file.dataEnd);
+    const std::size_t room = maxLength - line.size();
+    const std::int32_t end = room < static_cast<std::size_t>(file.dataEnd - file.readPos)
+                                 ? file.readPos + static_cast<std::int32_t>(room)
+                                 : file.dataEnd;
+    const std::int32_t stop = FindLineStop(file.buffer, file.readPos, end);
     line.append(reinterpret_cast<const char*>(file.buffer) + file.readPos, stop - file.readPos);
     file.readPos = stop;
-    if (stop < file.dataEnd) return 0;
+    if (stop < end) return 0;
   }
+  return 0;
 }
 
 int ReadLineEnd(Text& file) {
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
-  if (const int result = TakePendingLf(file); result != 0) return result;
-  if (BufferUsedUp(file)) {
-    const int result = Refill(file);
-    if (result != 0 || file.dataEnd == 0) return result;
-  }
+  if (const int result = StartReading(file); result != 0) return result;
+  if (BufferUsedUp(file) && !LookAhead(file)) return 0;
   const std::uint8_t next = file.buffer[file.readPos];
   if (next == kLf) {
     ++file.readPos;
@@ -167,10 +183,9 @@ int ReadLineEnd(Text& file) {
   }
   if (next != kCr) return 0;
   ++file.readPos;
-  if (BufferUsedUp(file)) {
-    const int result = Refill(file);
-    file.lfPending = result != 0;
-    if (result != 0 || file.dataEnd == 0) return result;
+  if (BufferUsedUp(file) && !LookAhead(file)) {
+    file.lfPending = file.deferredResult != 0;
+    return 0;
   }
   if (file.buffer[file.readPos] == kLf) ++file.readPos;
   return 0;

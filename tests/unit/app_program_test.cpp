@@ -23,8 +23,8 @@ class ProgramTest : public testing::Test {
  protected:
   // The program's start-up, `beforeRun` at its end, then `whileRunning`
   // inside its message loop. Before Run returns, its windows are gone.
-  void Run(const std::function<void()>& whileRunning,
-           const std::function<void()>& beforeRun = [] {}) {
+  void Run(
+      const std::function<void()>& whileRunning, const std::function<void()>& beforeRun = [] {}) {
     app_testing::StartUp(app);
     beforeRun();
     backend.loop = [&] {
@@ -77,6 +77,30 @@ TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
       read.push_back(record.sRec);
     }
     EXPECT_EQ(read, (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
+  });
+}
+
+// Lines up to the limit come back whole; a longer one in pieces of the
+// limit, one per read, the last piece with the line's end.
+TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
+  folder.WriteDataFile(std::string(2 * kLineLimit, 'p') + "end\r\n" + std::string(kLineLimit, 'w') +
+                       "\nnext\n");
+  // A framed line made of one repeated byte, as that byte and its count.
+  const auto summary = [](const std::string& framed) {
+    const std::string text = framed.substr(2, framed.size() - 4);
+    if (text.size() < 2 || text.find_first_not_of(text[0]) != std::string::npos) return text;
+    return std::to_string(text.size()) + " x " + text[0];
+  };
+  const std::string limit = std::to_string(kLineLimit);
+  Run([&] {
+    Lines read;
+    for (int i = 0; i < 6; ++i) {
+      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+      KVR507f1->dfDtLg = record.dfHandle;
+      EXPECT_EQ(record.wErr, 0);
+      read.push_back(summary(record.sRec));
+    }
+    EXPECT_EQ(read, (Lines{limit + " x p", limit + " x p", "end", limit + " x w", "next", ""}));
   });
 }
 
