@@ -68,30 +68,44 @@ int Refill(Text& file) {
 
 bool BufferUsedUp(const Text& file) { return file.readPos >= file.dataEnd; }
 
-// Refills the buffer to see what follows a complete line. False when there
-// is nothing to see: the end of the data, or a failure, which is kept for the
-// next operation to report.
-bool LookAhead(Text& file) {
-  file.deferredResult = Refill(file);
-  return file.deferredResult == 0 && file.dataEnd != 0;
+// Takes the line end that comes next, if there is one: LF, CR or CR LF, or
+// (from Lf) only the LF after a CR already taken. A failed refill stops it
+// with `pendingEnd` saying what may still follow.
+int TakeLineEnd(Text& file, PendingEnd from) {
+  file.pendingEnd = PendingEnd::None;
+  if (from == PendingEnd::LineEnd) {
+    if (BufferUsedUp(file)) {
+      const int result = Refill(file);
+      if (result != 0) file.pendingEnd = PendingEnd::LineEnd;
+      if (result != 0 || file.dataEnd == 0) return result;
+    }
+    const std::uint8_t next = file.buffer[file.readPos];
+    if (next == kLf) {
+      ++file.readPos;
+      return 0;
+    }
+    if (next != kCr) return 0;
+    ++file.readPos;
+  }
+  if (BufferUsedUp(file)) {
+    const int result = Refill(file);
+    if (result != 0) file.pendingEnd = PendingEnd::Lf;
+    if (result != 0 || file.dataEnd == 0) return result;
+  }
+  if (file.buffer[file.readPos] == kLf) ++file.readPos;
+  return 0;
 }
 
-// What every read starts with: a failure kept from the last look-ahead, then
-// the LF of a CR LF that a failed refill split.
+// What every read starts with: a failure kept from the last line end, then
+// the rest of a line end that a failed refill cut short.
 int StartReading(Text& file) {
   if (file.mode != TextMode::Input) return kResultFileNotOpen;
   if (const int deferred = file.deferredResult; deferred != 0) {
     file.deferredResult = 0;
     return deferred;
   }
-  if (!file.lfPending) return 0;
-  if (BufferUsedUp(file)) {
-    const int result = Refill(file);
-    if (result != 0) return result;
-  }
-  file.lfPending = false;
-  if (!BufferUsedUp(file) && file.buffer[file.readPos] == kLf) ++file.readPos;
-  return 0;
+  if (file.pendingEnd == PendingEnd::None) return 0;
+  return TakeLineEnd(file, file.pendingEnd);
 }
 
 const char* InOutMessage(int result) {
@@ -134,7 +148,7 @@ void BindName(Text& file, const std::string& name) {
   file.buffer = file.ownBuffer;
   file.readPos = 0;
   file.dataEnd = 0;
-  file.lfPending = false;
+  file.pendingEnd = PendingEnd::None;
   file.deferredResult = 0;
 }
 
@@ -142,7 +156,7 @@ int Reset(Text& file) {
   file.mode = TextMode::Input;
   file.readPos = 0;
   file.dataEnd = 0;
-  file.lfPending = false;
+  file.pendingEnd = PendingEnd::None;
   file.deferredResult = 0;
   const std::uint32_t error = os::OpenExclusive(file.name, file.handle);
   if (error != 0) {
@@ -175,19 +189,9 @@ int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
 
 int ReadLineEnd(Text& file) {
   if (const int result = StartReading(file); result != 0) return result;
-  if (BufferUsedUp(file) && !LookAhead(file)) return 0;
-  const std::uint8_t next = file.buffer[file.readPos];
-  if (next == kLf) {
-    ++file.readPos;
-    return 0;
-  }
-  if (next != kCr) return 0;
-  ++file.readPos;
-  if (BufferUsedUp(file) && !LookAhead(file)) {
-    file.lfPending = file.deferredResult != 0;
-    return 0;
-  }
-  if (file.buffer[file.readPos] == kLf) ++file.readPos;
+  // Right after the end of the data nothing follows; the next read looks again.
+  if (BufferUsedUp(file) && file.dataEnd == 0) return 0;
+  file.deferredResult = TakeLineEnd(file, PendingEnd::LineEnd);
   return 0;
 }
 

@@ -30,6 +30,10 @@ class EInOutError : public Exception {
 
 enum class TextMode : std::uint8_t { Closed, Input };
 
+// Nothing; the LF of a CR LF whose CR was taken; or a whole line end, after
+// a text cut at its limit.
+enum class PendingEnd : std::uint8_t { None, Lf, LineEnd };
+
 inline constexpr int kTextBufferSize = 256;
 inline constexpr int kTextNameLength = 255;
 
@@ -44,11 +48,10 @@ struct Text {
   std::uint8_t* buffer = ownBuffer;  // the buffer in use
   std::int32_t readPos = 0;
   std::int32_t dataEnd = 0;
-  // A CR ended the last line at the end of a refill, and the next refill,
-  // which would show whether an LF follows, failed: an LF that comes first
-  // is still part of that line end.
-  bool lfPending = false;
-  // A refill that only looked past a complete line failed; the line itself
+  // A refill that would show how the last text ends failed: what may still
+  // belong to its line end when the reads go on.
+  PendingEnd pendingEnd = PendingEnd::None;
+  // A refill that only looked past a complete text failed; the text itself
   // was returned, and the next read reports this result.
   std::int32_t deferredResult = 0;
   std::uint8_t ownBuffer[kTextBufferSize] = {};

@@ -29,35 +29,37 @@ void Require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-struct Read {
-  std::string text;
-  bool failed;
-};
+// Follows the reads along the reference lines; see the file's comment.
+class ReferenceWalk {
+ public:
+  ReferenceWalk(const std::vector<std::string>& lines, std::size_t limit)
+      : lines_(lines), limit_(limit) {}
 
-// Walks the reads along the reference lines; see the file's comment.
-void CheckAgainstReference(const std::vector<Read>& reads, const std::vector<std::string>& lines,
-                           std::size_t limit) {
-  std::size_t line = 0;
-  std::size_t at = 0;  // within lines[line]
-  for (const Read& read : reads) {
-    Require(read.text.size() <= limit);
-    if (line == lines.size()) {
-      Require(read.text.empty());
-      continue;
+  void Take(const std::string& text, bool failed) {
+    Require(text.size() <= limit_);
+    if (line_ == lines_.size()) {
+      Require(text.empty());
+      return;
     }
-    const std::string& current = lines[line];
-    Require(current.compare(at, read.text.size(), read.text) == 0);
-    at += read.text.size();
-    if (read.failed) continue;
-    if (at == current.size()) {
-      ++line;
-      at = 0;
+    const std::string& current = lines_[line_];
+    Require(current.compare(at_, text.size(), text) == 0);
+    at_ += text.size();
+    if (failed) return;
+    if (at_ == current.size()) {
+      ++line_;
+      at_ = 0;
     } else {
-      Require(read.text.size() == limit);
+      Require(text.size() == limit_);
     }
   }
-  Require(line == lines.size());
-}
+  bool Done() const { return line_ == lines_.size(); }
+
+ private:
+  const std::vector<std::string>& lines_;
+  const std::size_t limit_;
+  std::size_t line_ = 0;
+  std::size_t at_ = 0;  // within lines_[line_]
+};
 
 }  // namespace
 
@@ -89,17 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t pieces = 0;
   for (const std::string& line : expected)
     pieces += line.empty() ? 1 : 1 + (line.size() - 1) / limit;
-  std::vector<Read> reads;
+  ReferenceWalk walk(expected, limit);
   std::string text;
   for (std::size_t i = 0; i < pieces + 2 * std::popcount(failing) + 2; ++i) {
     if (textfile::ReadLineText(file, text, limit) != 0) {
-      reads.push_back({text, true});
+      walk.Take(text, true);
       ++reported;
       continue;
     }
     Require(textfile::ReadLineEnd(file) == 0);
-    reads.push_back({text, false});
+    walk.Take(text, false);
   }
+  Require(walk.Done());
   // A failure kept by the last line end is reported by the read after it.
   if (textfile::ReadLineText(file, text, limit) != 0) ++reported;
   Require(text.empty());
@@ -110,6 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failed += static_cast<std::size_t>(call) < fake.requests.size();
   }
   Require(reported == failed);
-  CheckAgainstReference(reads, expected, limit);
   return 0;
 }

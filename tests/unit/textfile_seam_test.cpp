@@ -31,8 +31,8 @@ TEST(SeamTest, EachRefillIsOneReadOfTheNextBytes) {
     EXPECT_EQ(request.capacity, 256u);
     offsets.push_back(request.offset);
   }
-  // The last reads find the end of the data: once for the text, once for its end.
-  EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 256, 512, 600, 600}));
+  // The last read finds the end of the data, and its line end looks no further.
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 256, 512, 600}));
 }
 
 TEST(SeamTest, AFailedOpenReportsTheMappedCode) {
@@ -128,31 +128,24 @@ TEST(SeamTest, AFailureAfterACrIsReportedByTheNextRead) {
   }
 }
 
-// The same for the refill that looks past a last line that has no line end,
-// and past a piece of a long line.
-TEST(SeamTest, AFailureLookingPastACompleteTextIsReportedByTheNextRead) {
-  struct Case {
-    const char* data;
-    std::size_t maxLength;
-    int failingCall;
-    const char* text;
-    std::vector<std::string> after;
-  };
-  for (const Case& c : {Case{"last", testing::kWholeLine, 3, "last", {""}},
-                        Case{"aaab\n", 3, 1, "aaa", {"b", ""}}}) {
-    SCOPED_TRACE(c.data);
-    // Refills of 3 bytes: "last" is known complete at the third, which brings
-    // nothing; the piece "aaa" ends where the buffer does.
-    fake_os::File& fake = fake_os::Install(c.data);
+// The same for the refill that looks past a piece of a long line that ends
+// where the buffer does: a line end that comes first is still the piece's.
+TEST(SeamTest, AFailureLookingPastAPieceIsReportedByTheNextRead) {
+  for (const auto& [data, after] :
+       {std::pair<std::string, std::vector<std::string>>{"aaab\n", {"b", ""}},
+        {"aaa\nb\n", {"b", ""}},
+        {"aaa\r\nb", {"b", ""}}}) {
+    SCOPED_TRACE(data);
+    fake_os::File& fake = fake_os::Install(data);
     fake.readLimit = [] { return 3u; };
-    fake.readErrors[c.failingCall] = os::kErrorAccessDenied;
+    fake.readErrors[1] = os::kErrorAccessDenied;
     Text file = OpenedFake();
     std::string line;
-    ASSERT_EQ(ReadLineText(file, line, c.maxLength), 0);
-    EXPECT_EQ(line, c.text);
+    ASSERT_EQ(ReadLineText(file, line, 3), 0);
+    EXPECT_EQ(line, "aaa");
     EXPECT_EQ(ReadLineEnd(file), 0);
-    EXPECT_EQ(ReadLineText(file, line, c.maxLength), 5);
-    EXPECT_EQ(testing::ReadLines(file, c.after.size()), c.after);
+    EXPECT_EQ(ReadLineText(file, line, 3), 5);
+    EXPECT_EQ(testing::ReadLines(file, after.size(), 3), after);
   }
 }
 
