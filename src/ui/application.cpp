@@ -97,13 +97,26 @@ void TApplication::HandleException(const std::exception_ptr& error) {
     std::fprintf(stderr, "Exception before the application was initialised: %s\n", message.c_str());
     EndProgramAtOnce(EXIT_FAILURE);
   }
-  // A failure while the box is open: no second box.
-  if (reporting_) EndProgramAtOnce(EXIT_SUCCESS);
+  // A failure while the box is open (the ticks go on in its loop): no second
+  // box, and an end that is not mistaken for success; the line on stderr is
+  // what is left for anyone to read.
+  if (reporting_) {
+    std::fprintf(stderr, "%s: ended by a failure while an error box was open: %s\n", title_.c_str(),
+                 message.c_str());
+    EndProgramAtOnce(EXIT_FAILURE);
+  }
   reporting_ = true;
   const std::string caption = DisplayText(title_);
   const std::string text = DisplayText(ErrorBoxText(message));
+  // The box is modal to the whole program and leaves its focused window as
+  // it was. An arrival in another window while the box is up, or as it
+  // closes and the system puts the focus back (on whichever window it
+  // chooses), is the system's, not the user's: until the focused window has
+  // the focus again, such arrivals are stale, as after a Show.
+  awaitedForm_ = focusedForm_;
   const native::ErrorBoxAnswer answer =
       backend_->ShowErrorBox(caption, text, ErrorBoxCopyText(caption, text));
+  awaitedForm_ = focusedForm_;
   reporting_ = false;
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }

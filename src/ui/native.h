@@ -81,7 +81,8 @@ class Timer {
  public:
   virtual ~Timer() = default;
   // Ticks every `intervalMs` through the callback given at creation, from
-  // the message loop or a modal box's loop; due ticks are merged.
+  // the message loop or a modal box's loop, also a box that its own tick
+  // opened; due ticks are merged.
   virtual void Start(int intervalMs) = 0;
   virtual void Stop() = 0;
 };
@@ -103,9 +104,14 @@ class Backend {
   virtual void RunLoop() = 0;
   // Lets the loop handle the messages already waiting, then stop.
   virtual void Quit() = 0;
-  // A modal box with the error icon, OK (the default) and Cancel. Escape and
+  // A box with the error icon, OK (the default) and Cancel. Escape and
   // closing the box count as Cancel. `text` may hold CR characters, each a
   // line break. Ctrl+C in the box puts `copyText` on the clipboard.
+  // It is modal to the whole program: while it is up no window of the
+  // program can be activated or take input, whichever was active when it
+  // opened. Activations the platform makes on the way are reported as usual
+  // (FocusArrived); the core knows that the box leaves its focused window as
+  // it was.
   virtual ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
                                       const std::string& copyText) = 0;
   // The full path of the running program file.

@@ -47,8 +47,8 @@ class ProgramCase(unittest.TestCase):
     def write_data(self, data):
         (self.workdir / DATA_FILE).write_bytes(data)
 
-    def start(self, argv=None):
-        process = self.launcher.start(self.workdir, argv)
+    def start(self, argv=None, failing_reads=None):
+        process = self.launcher.start(self.workdir, argv, failing_reads)
         self.addCleanup(process.kill)
         return process
 

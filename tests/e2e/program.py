@@ -86,8 +86,29 @@ class Launcher:
         shutil.copy2(self.program_file, copy)
         return self.argv[:-1] + [str(copy)]
 
-    def start(self, workdir, argv=None):
-        return Process(argv or self.argv, workdir, self.env)
+    def start(self, workdir, argv=None, failing_reads=None):
+        """The program in `workdir`; with `failing_reads` (the read fault
+        library's KVR507_FAIL_READS, e.g. "2" or "2-"), those reads of its
+        data file fail with EIO."""
+        env = self.env if failing_reads is None else with_read_fault(self.env, failing_reads)
+        return Process(argv or self.argv, workdir, env)
+
+
+def with_read_fault(env, failing_reads):
+    """`env` preloading the read fault library. KVR507_READ_FAULT names its
+    folders, one per word size, as a search path: the loader skips a library
+    of the wrong word size there, so wine's 32-bit process and the 64-bit
+    programs around it each take their own."""
+    folders = os.environ.get("KVR507_READ_FAULT")
+    if not folders:
+        raise DesktopError("KVR507_READ_FAULT is not set: it names the folders of the "
+                           "read fault library, as the build writes them")
+    search = ":".join(filter(None, [folders, env.get("LD_LIBRARY_PATH")]))
+    return dict(env, LD_LIBRARY_PATH=search, LD_PRELOAD=READ_FAULT_LIBRARY,
+                KVR507_FAIL_READS=failing_reads)
+
+
+READ_FAULT_LIBRARY = "libkvr507_read_fault.so"
 
 
 class Process:

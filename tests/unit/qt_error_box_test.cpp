@@ -103,15 +103,31 @@ TEST_F(QtErrorBoxTest, CtrlCPutsTheCopyTextOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied\ntext\n");
 }
 
+// Also the timer whose own tick opened the box, as a failing read does.
 TEST_F(QtErrorBoxTest, TimersTickWhileTheBoxIsOpen) {
-  int ticks = 0;
-  auto timer = Platform().CreateTimer([&] { ++ticks; });
-  timer->Start(10);
-  ShowAndAct([&](QMessageBox& box) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
-    box.button(QMessageBox::Ok)->click();
-  });
-  EXPECT_GE(ticks, 3);
+  for (const bool openedByTick : {false, true}) {
+    SCOPED_TRACE(openedByTick ? "opened by the timer's tick" : "opened outside the timer");
+    int ticks = 0;
+    int ticksInBox = -1;  // -1: the box is not answered yet
+    const auto showBox = [&] {
+      const int before = ticks;
+      ShowAndAct([&](QMessageBox& box) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= before + 3; }, 5000));
+        box.button(QMessageBox::Ok)->click();
+      });
+      ticksInBox = ticks - before;
+    };
+    auto timer = Platform().CreateTimer([&] {
+      if (++ticks == 1 && openedByTick) showBox();
+    });
+    timer->Start(10);
+    if (openedByTick) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return ticksInBox >= 0; }, 10000));
+    } else {
+      showBox();
+    }
+    EXPECT_GE(ticksInBox, 3);
+  }
 }
 
 }  // namespace

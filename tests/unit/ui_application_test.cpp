@@ -46,9 +46,9 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
   };
   backend.log.clear();
   app.Run();
-  EXPECT_EQ(backend.log, (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop",
-                              "OnTimer clock", "Destroy timer", "Destroy Second", "Destroy timer",
-                              "Destroy Probe", "End"}));
+  EXPECT_EQ(backend.log,
+            (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop", "OnTimer clock",
+                 "Destroy timer", "Destroy Second", "Destroy timer", "Destroy Probe", "End"}));
   EXPECT_EQ(app.MainForm(), nullptr);
   EXPECT_EQ(app.FocusedForm(), nullptr);
 }
@@ -87,6 +87,43 @@ TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWind
                                 "OnActivate self", "main activated"}));
   };
   app.Run();
+}
+
+// Whichever window the system activates while the box is up or as it closes,
+// the focused window stays; the user's next move counts.
+TEST_F(ApplicationTest, AnErrorBoxLeavesTheFocusedWindowAsItWas) {
+  for (const int focused : {0, 1}) {
+    SCOPED_TRACE(focused == 0 ? "main window focused" : "other window focused");
+    fake::Backend backend;
+    ui::TApplication app{backend};
+    probe::log = &backend.log;
+    TProbeF1* main = nullptr;
+    TProbeF1* other = nullptr;
+    app.Initialize();
+    app.CreateForm(main);
+    app.CreateForm(other);
+    other->Show();
+    probe::onActivate = [&](TProbeF1& form) {
+      backend.log.push_back(&form == main ? "main activated" : "other activated");
+    };
+    const auto focusTo = [&](int window) { backend.windows.at(window)->events.FocusArrived(); };
+    backend.answerBox = [&](const fake::ErrorBox&) {
+      focusTo(1 - focused);  // a click into a window the box blocks
+      return ErrorBoxAnswer::Ok;
+    };
+    backend.loop = [&] {
+      focusTo(focused);
+      backend.log.clear();
+      app.HandleException(std::make_exception_ptr(std::runtime_error("x")));
+      focusTo(1 - focused);  // the system's choice as the box closes
+      focusTo(focused);      // the focus back where it was
+      backend.log.push_back("--");
+      focusTo(1 - focused);  // the user
+      EXPECT_EQ(backend.log, (Log{"ErrorBox", "--", "OnActivate self",
+                                  focused == 0 ? "other activated" : "main activated"}));
+    };
+    app.Run();
+  }
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindowTerminatesClosingAnotherHidesIt) {
@@ -152,7 +189,9 @@ TEST_F(ApplicationTest, AnyAnswerButOkEndsTheProgramAtOnceWithExitCodeZero) {
       testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBox) {
+// The ticks go on in the box's loop; the second failure is not reported as
+// success.
+TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBoxAsAFailure) {
   EXPECT_EXIT(
       {
         StartTwoWindows();
@@ -165,7 +204,8 @@ TEST_F(ApplicationTest, AFailureWhileTheBoxIsOpenEndsTheProgramWithNoSecondBox) 
         backend.timers.at(0)->tick();
         std::abort();
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(1),
+      "^kvr507: ended by a failure while an error box was open: tick failed\n$");
 }
 
 TEST_F(ApplicationTest, AFailureBeforeInitializeGoesToStandardError) {

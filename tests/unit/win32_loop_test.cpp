@@ -100,6 +100,27 @@ TEST_F(Win32ErrorBox, ShowsTheTextWithItsLineBreaks) {
   EXPECT_EQ(shown, L"File not found.\r\rPress OK.\rPress Cancel.");
 }
 
+// Not only the active window: none can be activated while the box is up.
+TEST_F(Win32ErrorBox, DisablesEveryWindowOfTheProgramWhileItIsUp) {
+  EventCounter events;
+  auto first = Backend().CreateWindow(events);
+  first->SetCaption("First");
+  auto active = Backend().CreateWindow(events);
+  active->SetCaption("Active");
+  first->Show();
+  active->Show();
+  const HWND windows[] = {FindTopLevel(L"First"), FindTopLevel(L"Active")};
+  bool enabledWhileUp[] = {true, true};
+  ShowAnsweredBy([&](HWND box) {
+    for (int i = 0; i < 2; ++i) enabledWhileUp[i] = ::IsWindowEnabled(windows[i]) != FALSE;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(enabledWhileUp[i]) << i;
+    EXPECT_TRUE(::IsWindowEnabled(windows[i])) << i;
+  }
+}
+
 // Under wine the box copies nothing by itself, so Ctrl+C is caught for it;
 // on Windows the box's own copy is left alone.
 TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardOnlyUnderWine) {

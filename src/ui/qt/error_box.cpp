@@ -18,6 +18,8 @@ ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
   box.setDefaultButton(QMessageBox::Ok);
   // Also the answer when the box is closed by its frame.
   box.setEscapeButton(QMessageBox::Cancel);
+  // No parent: it blocks every window of the program, not one.
+  box.setWindowModality(Qt::ApplicationModal);
 
   // Qt's box copies itself on Windows only.
   QShortcut copy(QKeySequence::Copy, &box);

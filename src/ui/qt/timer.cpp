@@ -7,8 +7,17 @@ namespace ui::native::qt {
 
 // Any event loop of the thread delivers the timeouts, a modal box's as well,
 // and a QTimer never queues up the ticks it missed while the thread was busy.
+// Qt delivers no timeout of a timer while that timer's own timeout is still
+// being handled, so a box opened by a tick would stop its clock: the tick runs
+// as a posted call instead, once the timeout has returned. A tick posted just
+// before Stop is dropped with the stop.
 QtTimer::QtTimer(std::function<void()> tick) : timer_(new QTimer(QCoreApplication::instance())) {
-  QObject::connect(timer_, &QTimer::timeout, timer_, std::move(tick));
+  QObject::connect(
+      timer_, &QTimer::timeout, timer_,
+      [this, tick = std::move(tick)] {
+        if (timer_->isActive()) tick();
+      },
+      Qt::QueuedConnection);
 }
 
 QtTimer::~QtTimer() { delete timer_; }

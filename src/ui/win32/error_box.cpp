@@ -49,16 +49,15 @@ native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::strin
 
   std::wstring* const outer = clipboardText;
   clipboardText = &copy;
-  const HHOOK hook =
-      RunsUnderWine()
-          ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId())
-          : nullptr;
+  const HHOOK hook = RunsUnderWine() ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr,
+                                                           ::GetCurrentThreadId())
+                                     : nullptr;
 
-  // Before the first window is up the box is modal for the whole program.
-  const HWND owner = ::GetActiveWindow();
-  UINT type = MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON1;
-  if (owner == nullptr) type |= MB_TASKMODAL;
-  const int answer = ::MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), type);
+  // Modal for the whole program: with no owner, task-modal disables every
+  // window of the thread while the box is up, where an owner would disable
+  // that window alone.
+  const int answer = ::MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(),
+                                   MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON1 | MB_TASKMODAL);
 
   if (hook != nullptr) ::UnhookWindowsHookEx(hook);
   clipboardText = outer;
