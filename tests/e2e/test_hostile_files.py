@@ -28,9 +28,12 @@ LINE_LIMIT = 1 << 20
 # Each box shows at least this much of a reading whole.
 SHOWN_WHOLE = 10_000
 
-UNKNOWN_161 = ["Unknown Run-Time error : 161.", "",
-               "Press OK to ignore and risk data corruption.",
-               "Press Cancel to kill the program."]
+
+def eio_box(under_wine):
+    """The error box of a read failing with EIO: Linux's code for it is a read
+    fault (30), wine's a data error (23); neither maps to an input/output result."""
+    return [f"Unknown Run-Time error : {152 if under_wine else 161}.", "",
+            "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
 
 
 class Watchdog:
@@ -179,7 +182,7 @@ class HostileFiles(ProgramCase):
         # failure shows the box, the next, behind it, ends the program.
         process, watchdog = self.start_guarded(failing_reads="2-")
         text, _ = self.error_box(process, self.launcher.caption)
-        self.assertEqual(text, UNKNOWN_161)
+        self.assertEqual(text, eio_box(self.launcher.under_wine))
         self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), 1, process.output())
         self.assert_memory(watchdog)
 
@@ -190,7 +193,7 @@ class HostileFiles(ProgramCase):
         process, watchdog = self.start_guarded(failing_reads="2")
         self.wait_windows(process)
         text, box = self.error_box(process, self.launcher.caption)
-        self.assertEqual(text, UNKNOWN_161)
+        self.assertEqual(text, eio_box(self.launcher.under_wine))
         self.answer_box(box, "Return")
         self.desktop.wait_gone(self.launcher.caption)
         self.wait_readings(process, [EMPTY_FRAME] * 3 + [framed("last"), framed("next"),
