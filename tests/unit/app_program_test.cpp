@@ -85,13 +85,13 @@ TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
 TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
   folder.WriteDataFile(std::string(2 * kLineLimit, 'p') + "end\r\n" + std::string(kLineLimit, 'w') +
                        "\nnext\n");
-  // A framed line made of one repeated byte, as that byte and its count.
+  // A long framed line as its length and its ends, short enough to print.
   const auto summary = [](const std::string& framed) {
-    const std::string text = framed.substr(2, framed.size() - 4);
-    if (text.size() < 2 || text.find_first_not_of(text[0]) != std::string::npos) return text;
-    return std::to_string(text.size()) + " x " + text[0];
+    if (framed.size() <= 16) return framed;
+    return std::to_string(framed.size()) + " bytes " + framed.substr(0, 6) + "..." +
+           framed.substr(framed.size() - 6);
   };
-  const std::string limit = std::to_string(kLineLimit);
+  const std::string size = std::to_string(kLineLimit + 4) + " bytes ";
   Run([&] {
     Lines read;
     for (int i = 0; i < 6; ++i) {
@@ -100,7 +100,8 @@ TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
       EXPECT_EQ(record.wErr, 0);
       read.push_back(summary(record.sRec));
     }
-    EXPECT_EQ(read, (Lines{limit + " x p", limit + " x p", "end", limit + " x w", "next", ""}));
+    EXPECT_EQ(read, (Lines{size + ">>pppp...pppp<<", size + ">>pppp...pppp<<", ">>end<<",
+                           size + ">>wwww...wwww<<", ">>next<<", ">><<"}));
   });
 }
 
