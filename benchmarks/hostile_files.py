@@ -14,6 +14,7 @@ out. Prints one line per file."""
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -90,6 +91,9 @@ def measure(desktop, launcher, name, make, failing):
                 time.sleep(BATCH_SECONDS)
                 lines = []
                 for _ in range(5):
+                    # Nothing of an earlier copy may pass for this box.
+                    subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
+                                   env=desktop.env(), timeout=20)
                     lines = copy_readings(desktop)
                     if lines:
                         break

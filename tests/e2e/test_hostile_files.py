@@ -19,6 +19,10 @@ from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, MEMO_POINT
 
 # Generous bounds; the figures themselves are measured outside the tests.
 PEAK_MEMORY_KIB = 200 * 1024
+# The sanitizer build's shadow memory, redzones and quarantine come on top of
+# the program's own; twice the bound leaves room for them and still catches a
+# read that grows with the file.
+SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
 WORST_TICK_GAP = 1.5      # seconds between two changes of the count, at most
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 5        # the seven reads of a batch and a few ticks more
@@ -153,9 +157,15 @@ class HostileFiles(ProgramCase):
         self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), code, process.output())
         self.assert_memory(watchdog)
 
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        sanitized = b"AddressSanitizer" in cls.launcher.program_file.read_bytes()
+        cls.peak_memory_kib = SANITIZED_PEAK_MEMORY_KIB if sanitized else PEAK_MEMORY_KIB
+
     def assert_memory(self, watchdog):
         self.assertFalse(watchdog.killed, "the watchdog ended the program")
-        self.assertLess(watchdog.peak_kib, PEAK_MEMORY_KIB, "peak resident size in KiB")
+        self.assertLess(watchdog.peak_kib, self.peak_memory_kib, "peak resident size in KiB")
 
     def test_endless_and_huge_lines(self):
         zeros = "?" * LINE_LIMIT  # a zero byte shows as "?"
