@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "textfile/textfile.h"
 #include "ui/memo.h"
 
 namespace display_bench {
@@ -113,6 +117,59 @@ inline double Worst(const Results& results, std::size_t bytes,
                     const std::function<double(const Result&)>& figure) {
   return std::max(figure(results.at({bytes, Kind::Spaced})),
                   figure(results.at({bytes, Kind::Unbroken})));
+}
+
+// The worst clock tick: the read of one line from a real file through the
+// text-file layer, as long as the box shows (with its frame, `limit` bytes),
+// and its insertion at the top of the batch, against the toolkit's own cost
+// of showing the same text. Prints the figure; returns the worse kind.
+inline Result WorstTick(const Backend& backend, std::size_t limit) {
+  Result worst{0, 1};
+  Result byKind[2];
+  for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
+    const std::string line = Line(limit - 4, kind);
+    // One file for the batch: the layer holds each file it opens for good.
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::string("kvr507-tick-") + Name(kind) + ".txt");
+    {
+      std::ofstream file(path, std::ios::binary);
+      for (int i = 0; i < kBatch; ++i) file << line << '\n';
+    }
+    textfile::Text data;
+    textfile::BindName(data, path.string());
+    if (textfile::Reset(data) != 0) {
+      std::printf("cannot open %s\n", path.string().c_str());
+      return worst;
+    }
+    std::vector<double> ticks;
+    std::vector<double> floors;
+    backend.restart();
+    backend.settle();
+    for (int i = 0; i < kBatch; ++i) {
+      std::string read;
+      ticks.push_back(TimeMs(
+          [&] {
+            textfile::CheckInOutResult(textfile::ReadLineText(data, read));
+            textfile::CheckInOutResult(textfile::ReadLineEnd(data));
+            backend.insert(">>" + read + "<<");
+          },
+          backend.settle));
+      floors.push_back(backend.floorMs(">>" + read + "<<", i));
+    }
+    std::error_code stillOpen;  // Windows removes no file that is open
+    std::filesystem::remove(path, stillOpen);
+    const Result result{Median(ticks), Median(floors)};
+    byKind[kind == Kind::Spaced ? 0 : 1] = result;
+    if (result.insertMs > worst.insertMs) worst = result;
+  }
+  std::printf(
+      "display/%s worst tick, read + show, on the longest line shown (%zu bytes with its "
+      "frame): %.1f ms, floor %.1f ms, ratio %.2f (spaced %.1f / %.1f ms, unbroken %.1f / %.1f "
+      "ms)\n",
+      backend.name, limit, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
+      byKind[0].floorMs, byKind[1].insertMs, byKind[1].floorMs);
+  std::fflush(stdout);
+  return worst;
 }
 
 }  // namespace display_bench

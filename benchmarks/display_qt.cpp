@@ -9,6 +9,7 @@
 #include "app/kvr507readingsu1.h"
 #include "display_bench.h"
 #include "ui/application.h"
+#include "ui/qt/memo.h"
 
 namespace {
 
@@ -87,6 +88,6 @@ int main() {
       std::max(cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs)),
       cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs),
       cost(Kind::Spaced, &Result::floorMs), cost(Kind::Unbroken, &Result::floorMs));
-  std::fflush(stdout);
+  display_bench::WorstTick(backend, ui::native::qt::QtMemo::kLineLimit);
   return 0;
 }

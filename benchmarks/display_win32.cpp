@@ -9,6 +9,7 @@
 #include "app/kvr507readingsu1.h"
 #include "display_bench.h"
 #include "ui/application.h"
+#include "ui/win32/memo.h"
 #include "ui/win32/windows_api.h"
 
 namespace {
@@ -91,6 +92,6 @@ int main() {
                                    [](const display_bench::Result& r) { return r.Ratio(); }),
               results.at({10'000, display_bench::Kind::Spaced}).Ratio(),
               results.at({10'000, display_bench::Kind::Unbroken}).Ratio());
-  std::fflush(stdout);
+  display_bench::WorstTick(backend, ui::win32::Memo::kLineLimit);
   return 0;
 }

@@ -35,6 +35,12 @@ bool ReadLead(std::uint8_t byte, Lead& lead) {
   return true;
 }
 
+// U+2028 LINE SEPARATOR, U+2029 PARAGRAPH SEPARATOR, U+FDD0 and U+FDD1.
+bool IsBreak(std::string_view sequence) {
+  return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9" || sequence == "\xEF\xB7\x90" ||
+         sequence == "\xEF\xB7\x91";
+}
+
 }  // namespace
 
 std::string DisplayText(std::string_view bytes) {
@@ -75,13 +81,26 @@ std::string DisplayText(std::string_view bytes) {
       }
       ++end;
     }
-    if (complete) {
-      shown.append(bytes.substr(i, end - i));
-    } else {
+    const std::string_view sequence = bytes.substr(i, end - i);
+    if (!complete) {
       shown += '?';
+    } else if (IsBreak(sequence)) {
+      shown += ' ';
+    } else {
+      shown.append(sequence);
     }
     i = end;
   }
+  return shown;
+}
+
+std::string CutToLimit(std::string shown, std::size_t limit) {
+  if (shown.size() <= limit) return shown;
+  std::size_t end = limit > kCutMarker.size() ? limit - kCutMarker.size() : 0;
+  // Back to the start of a character: never into a UTF-8 sequence.
+  while (end > 0 && (static_cast<std::uint8_t>(shown[end]) & 0xC0) == 0x80) --end;
+  shown.resize(end);
+  shown += kCutMarker;
   return shown;
 }
 

@@ -27,12 +27,14 @@ void TMemoLines::Insert(int index, const std::string& line) {
   if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
-  memo_->InsertLine(index, DisplayText(line));
+  memo_->InsertLine(index, CutToLimit(DisplayText(line), memo_->LineLimit()));
 }
 
 void TMemoLines::Assign(const std::vector<std::string>& lines) {
   std::vector<std::string> shown;
-  for (const std::string& line : lines) shown.push_back(DisplayText(line));
+  for (const std::string& line : lines) {
+    shown.push_back(CutToLimit(DisplayText(line), memo_->LineLimit()));
+  }
   memo_->SetText(JoinLines(shown));
 }
 

@@ -4,6 +4,7 @@
 // between lines; every rule about what they contain lives in the core.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ class Memo {
   // and selection stay as they are, moved along with their text, and the
   // view keeps its place.
   virtual void InsertLine(int index, const std::string& line) = 0;
+  // The longest line, in bytes, that this box shows within a clock tick;
+  // the core never hands it a longer one.
+  virtual std::size_t LineLimit() const = 0;
 };
 
 class Window {

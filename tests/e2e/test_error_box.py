@@ -7,8 +7,10 @@ import time
 import unittest
 
 from case import ProgramCase
-from screens import HEADER, MEMO_POINT, READINGS, framed
+from screens import HEADER, MAIN, MEMO_POINT, READINGS, framed
 
+# The count label in the main window's client area: left, top, width, height.
+COUNT_PLACE = (176, 165, 77, 16)
 # Long enough for a batch that the box's close would wrongly start to clear
 # the readings box.
 BATCH_SECONDS = 4
@@ -40,6 +42,11 @@ class ErrorBoxWhileRunning(ProgramCase):
         self.wait_windows(process)
         _, box = self.error_box(process, self.launcher.caption)
 
+        # The count goes on behind the box.
+        first = self.count_label()
+        self.wait_alive(process, lambda: self.count_label() != first,
+                        "the count to change while the error box is up", 10)
+
         # The user clicks into the readings box and types while the box is up.
         readings = self.desktop.windows(READINGS)[0]
         self.desktop.click(readings, *MEMO_POINT)
@@ -58,6 +65,14 @@ class ErrorBoxWhileRunning(ProgramCase):
         time.sleep(BATCH_SECONDS)
         self.assertEqual(self.readings(), expected)
         self.end_politely(process)
+
+    def count_label(self):
+        """The pixels of the count on the main window, as a screenshot shows them."""
+        shot = self.make_dir() / "count.ppm"
+        left, top, width, height = COUNT_PLACE
+        self.desktop._tool(["import", "-window", str(self.desktop.windows(MAIN)[0]), "-crop",
+                            f"{width}x{height}+{left}+{top}", str(shot)], timeout=60)
+        return shot.read_bytes()
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ is never text there, not even with the box the only control of its window."""
 import unittest
 
 from case import ProgramCase
-from screens import HEADER, MAIN, MEMO_POINT, READINGS, framed
+from screens import EMPTY_FRAME, HEADER, MAIN, MEMO_POINT, READINGS, framed
 
 
 class LongLines(ProgramCase):
@@ -29,6 +29,19 @@ class LongLines(ProgramCase):
         self.desktop.keys("ctrl+End", "t", "y", "Tab", "shift+Tab", "p", "e", "d")
         typed_header = HEADER[:-1] + [HEADER[-1] + "typed"]
         self.wait_readings(process, [framed(x) for x in reversed(lines)] + typed_header)
+        self.end_politely(process)
+
+    def test_lines_of_10_kib_show_whole_and_longer_ones_end_in_the_cut_marker(self):
+        # What each box shows of one reading, its frame included.
+        limit = 10 * 1024 + 256 if self.launcher.under_wine else 1024 * 1024 + 256
+        whole = "w" * (10 * 1024)
+        longer = "x" * 12_000
+        self.write_data(f"{whole}\n{longer}\n".encode())
+        process = self.start_with_windows()
+        shown = framed(longer)
+        if len(shown) > limit:
+            shown = shown[:limit - len(" [cut]")] + " [cut]"
+        self.wait_readings(process, [EMPTY_FRAME] * 5 + [shown, framed(whole)] + HEADER)
         self.end_politely(process)
 
 

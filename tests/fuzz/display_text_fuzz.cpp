@@ -1,6 +1,7 @@
 // The byte-to-display rule against an independent decoder: what it shows is
-// valid UTF-8 without a zero byte, every ASCII byte but the zero byte comes
-// through in order, and each malformed sequence shows as one "?".
+// valid UTF-8 without a zero byte or a break of a text box, every ASCII byte
+// but the zero byte comes through in order, each malformed sequence shows as
+// one "?" and each break as one space.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,13 @@
 
 namespace {
 
-// Decodes one code point at a time by value, not by byte pattern.
-bool IsValidUtf8WithoutZero(std::string_view text) {
+bool IsBreak(std::uint32_t value) {
+  return value == 0x2028 || value == 0x2029 || value == 0xFDD0 || value == 0xFDD1;
+}
+
+// Valid UTF-8 without a zero byte or a break, decoded one code point at a
+// time by value, not by byte pattern.
+bool IsShowable(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<std::uint8_t>(text[i]);
@@ -42,6 +48,7 @@ bool IsValidUtf8WithoutZero(std::string_view text) {
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (value < kSmallest[length] || value > 0x10FFFF) return false;
     if (value >= 0xD800 && value <= 0xDFFF) return false;
+    if (IsBreak(value)) return false;
     i += static_cast<std::size_t>(length);
   }
   return true;
@@ -59,11 +66,17 @@ bool Completable(std::uint32_t prefix, int remaining, int length) {
   return low <= high && !(low >= 0xD800 && high <= 0xDFFF);
 }
 
+struct Sequences {
+  std::size_t malformed = 0;
+  std::size_t breaks = 0;
+};
+
 // The malformed sequences, by value: a zero byte; a byte that starts no code
 // point; a lead byte together with the continuation bytes after it that can
-// still complete a code point, when the code point is not completed.
-std::size_t MalformedSequences(std::string_view bytes) {
-  std::size_t count = 0;
+// still complete a code point, when the code point is not completed. And the
+// complete ones that are breaks.
+Sequences CountSequences(std::string_view bytes) {
+  Sequences count;
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
@@ -84,7 +97,7 @@ std::size_t MalformedSequences(std::string_view bytes) {
       continue;
     }
     if (length == 0 || !Completable(value, length - 1, length)) {
-      ++count;
+      ++count.malformed;
       ++i;
       continue;
     }
@@ -96,22 +109,26 @@ std::size_t MalformedSequences(std::string_view bytes) {
       value = longer;
       ++taken;
     }
-    if (taken < length) ++count;
+    if (taken < length) {
+      ++count.malformed;
+    } else if (IsBreak(value)) {
+      ++count.breaks;
+    }
     i += static_cast<std::size_t>(taken);
   }
   return count;
 }
 
-std::size_t QuestionMarks(std::string_view text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
+std::size_t Count(std::string_view text, char c) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
-// The ASCII bytes other than "?" and the zero byte, in order.
+// The ASCII bytes other than "?", space and the zero byte, in order.
 std::string Ascii(std::string_view text) {
   std::string kept;
   for (const char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (byte != 0 && byte < 0x80 && c != '?') kept += c;
+    if (byte != 0 && byte < 0x80 && c != '?' && c != ' ') kept += c;
   }
   return kept;
 }
@@ -121,10 +138,12 @@ std::string Ascii(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string shown = ui::DisplayText(bytes);
-  if (!IsValidUtf8WithoutZero(shown)) __builtin_trap();
+  const Sequences sequences = CountSequences(bytes);
+  if (!IsShowable(shown)) __builtin_trap();
   if (Ascii(shown) != Ascii(bytes)) __builtin_trap();
-  if (IsValidUtf8WithoutZero(bytes) && shown != bytes) __builtin_trap();
+  if (IsShowable(bytes) && shown != bytes) __builtin_trap();
   if (shown.size() > bytes.size()) __builtin_trap();
-  if (QuestionMarks(shown) != QuestionMarks(bytes) + MalformedSequences(bytes)) __builtin_trap();
+  if (Count(shown, '?') != Count(bytes, '?') + sequences.malformed) __builtin_trap();
+  if (Count(shown, ' ') != Count(bytes, ' ') + sequences.breaks) __builtin_trap();
   return 0;
 }

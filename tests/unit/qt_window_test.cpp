@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "qt_test_app.h"
+#include "ui/display_text.h"
 #include "ui/native.h"
 
 namespace {
@@ -303,6 +304,29 @@ Wrapped WrappedAs(const QPlainTextEdit& edit, int blockNumber) {
     if (line.naturalTextWidth() > edit.viewport()->width()) wrapped.fits = false;
   }
   return wrapped;
+}
+
+// What the display rule lets through is one line and one row here, also the
+// code points a text box can take as a break, so that each insertion adds
+// one line, as in the Windows box.
+TEST_F(QtWindowTest, MemoShowsEveryReadingAsOneLine) {
+  TestMemo box("memo one line");
+  box.test.window->Show();
+  const char* const breaks[] = {"\u2028", "\u2029", "\ufdd0", "\ufdd1", "\v",
+                                "\f",     "\x1c",   "\x1e",   "\u0085"};
+  box.memo->SetText("---");
+  int lines = 1;
+  for (const char* cut : breaks) {
+    box.memo->InsertLine(0, ui::DisplayText(std::string("a") + cut + "b"));
+    EXPECT_EQ(box.memo->LineCount(), ++lines) << cut;
+  }
+  ProcessEvents();
+  QTextDocument& document = *box.edit->document();
+  for (int i = 0; i < document.blockCount(); ++i) {
+    const QTextBlock block = document.findBlockByNumber(i);
+    document.documentLayout()->blockBoundingRect(block);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+  }
 }
 
 // Ordinary text wraps at word boundaries; only a block holding a run wider

@@ -16,7 +16,7 @@ if(WIN32)
   # The Win32 backend on real windows: under wine, on a private X server.
   add_unit_test(win32_backend_test
     SOURCES win32_window_test.cpp win32_loop_test.cpp win32_dpi_test.cpp
-    LIBS ui_win32)
+    LIBS ui_win32 ui_core)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   # Alone: run beside another test program of the same wine prefix, its
@@ -42,7 +42,7 @@ if(NOT WIN32)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_unit_test(qt_backend_test
     SOURCES qt_backend_test.cpp qt_display_test.cpp qt_window_test.cpp qt_error_box_test.cpp
-    LIBS ui_qt Qt6::Widgets Qt6::Test)
+    LIBS ui_qt ui_core Qt6::Widgets Qt6::Test)
   set_tests_properties(qt_backend_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
   # The program in-process on the Qt backend, answering the real error box.

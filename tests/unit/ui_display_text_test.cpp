@@ -1,4 +1,5 @@
-// Bytes shown as UTF-8, each malformed sequence as one "?".
+// Bytes shown as UTF-8, each malformed sequence as one "?", each break of a
+// text box as a space.
 #include "ui/display_text.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,38 @@ TEST(DisplayText, ShowsValidUtf8AsIsAndEachMalformedSequenceAsOneQuestionMark) {
       {"ab\xF0\x9F\x98", "ab?", "valid prefix at the end of the line"},
       {"ab\xBF", "ab?", "continuation byte at the end of the line"},
       {"a\0b"s, "a?b", "zero byte"},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c\xEF\xB7\x90"
+       "d\xEF\xB7\x91",
+       "a b c d ", "line and paragraph breaks of a text box"},
+      {"\xE2\x80\xA7\xE2\x80\xAA\xEF\xB7\x8F\xEF\xB7\x92",
+       "\xE2\x80\xA7\xE2\x80\xAA\xEF\xB7\x8F\xEF\xB7\x92", "their neighbours"},
+      {"\xE2\x80\xA8\xE2\x80", " ?", "a break, then one cut short"},
   };
   for (const auto& c : cases) EXPECT_EQ(ui::DisplayText(c.bytes), c.shown) << c.what;
+}
+
+// A line the box has no room for ends in the marker, cut between characters.
+TEST(CutToLimit, KeepsWhatFitsBeforeTheMarkerAndNeverSplitsACharacter) {
+  const std::string marker(ui::kCutMarker);
+  const struct {
+    std::string shown;
+    std::size_t limit;
+    std::string cut;
+  } cases[] = {
+      {"abcdefghij", 10, "abcdefghij"},
+      {"abcdefghijk", 10, "abcd" + marker},
+      {"abc\xE2\x82\xAC"
+       "defgh",
+       10, "abc" + marker},  // the euro sign would not fit whole
+      {"a\xE2\x82\xAC"
+       "defghijk",
+       10, "a\xE2\x82\xAC" + marker},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::CutToLimit(c.shown, c.limit), c.cut) << c.shown << " in " << c.limit;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "ui/display_text.h"
 #include "ui_core_fixture.h"
 
 namespace {
@@ -27,6 +28,18 @@ TEST_F(MemoTest, InsertPutsTheLineInFrontOfTypedTextOneLineAtATime) {
   lines().Insert(3, "last");
   EXPECT_EQ(box->text, ">>a<<\ntyped\nby hand\nlast");
   EXPECT_EQ(box->edits, (fake::Log{"InsertLine 0", "InsertLine 3"}));
+}
+
+// The box's limit holds for every way in; what fits stays whole.
+TEST_F(MemoTest, ALineLongerThanTheBoxShowsIsCutWithTheMarker) {
+  box->lineLimit = 16;
+  box->text = "";
+  const std::string marker(ui::kCutMarker);
+  lines().Insert(0, "0123456789abcdef");
+  lines().Insert(0, "0123456789abcdefg");
+  EXPECT_EQ(box->text, "0123456789" + marker + "\n0123456789abcdef");
+  lines().Assign({"short", std::string(40, 'x')});
+  EXPECT_EQ(box->text, "short\n" + std::string(10, 'x') + marker);
 }
 
 TEST_F(MemoTest, AnIndexOutsideTheBoxThrowsAndChangesNothing) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/display_text.h"
 #include "win32_support.h"
 
 namespace {
@@ -277,6 +278,19 @@ TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {
     memo_->SetText(c.text);
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(memo_->LineCount(), c.lines);
+  }
+}
+
+// The same readings as in the Qt box, one line and one row each.
+TEST_F(Win32Memo, ShowsEveryReadingAsOneLine) {
+  const char* const breaks[] = {"\u2028", "\u2029", "\ufdd0", "\ufdd1", "\v",
+                                "\f",     "\x1c",   "\x1e",   "\u0085"};
+  memo_->SetText("---");
+  int lines = 1;
+  for (const char* cut : breaks) {
+    memo_->InsertLine(0, ui::DisplayText(std::string("a") + cut + "b"));
+    EXPECT_EQ(memo_->LineCount(), ++lines) << cut;
+    EXPECT_EQ(::SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0), lines) << cut;
   }
 }
 

@@ -16,6 +16,11 @@ class QtMemo final : public Memo {
   void SetText(const std::string& text) override;
   int LineCount() const override;
   void InsertLine(int index, const std::string& line) override;
+  std::size_t LineLimit() const override { return kLineLimit; }
+
+  // Qt lays out a line of 1 MiB, the longest the line reader hands over, in
+  // about 0.3 s; with room for the frame of a reading.
+  static constexpr std::size_t kLineLimit = (1u << 20) + 256;
 
  private:
   // Deleted with its window, if that goes first; then the memo does nothing.
