@@ -29,8 +29,10 @@ SAMPLE_SECONDS = 5        # the seven reads of a batch and a few ticks more
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
 # The reader's limit: a longer line comes back in pieces of this size.
 LINE_LIMIT = 1 << 20
-# Each box shows at least this much of a reading whole.
+# The Windows box shows this much of a reading whole, then the marker; the
+# Qt box shows a whole piece.
 SHOWN_WHOLE = 10_000
+CUT_MARKER = " [cut]"
 
 
 def eio_box(under_wine):
@@ -135,9 +137,9 @@ class HostileFiles(ProgramCase):
         self.assertTrue(process.running(), process.output())
         self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
 
-    def assert_readings_start_with(self, process, prefix):
-        """A full batch of seven readings, each at least SHOWN_WHOLE long and
-        at most a piece, beginning with the text the file holds there."""
+    def assert_readings_show(self, process, piece):
+        """A full batch of seven readings, each the piece the file holds
+        there: whole on Linux, its start and the cut marker under wine."""
         copied = []
 
         def probe():
@@ -146,8 +148,11 @@ class HostileFiles(ProgramCase):
                 [line[:40] for line in copied]
         self.wait_alive(process, probe, "a batch of seven readings", 60)
         for line in copied[:7]:
-            self.assertTrue(line.startswith(">>" + prefix[:SHOWN_WHOLE]), line[:80])
-            self.assertLessEqual(len(line), LINE_LIMIT + 4 + 100)
+            if self.launcher.under_wine:
+                self.assertTrue(line.startswith(">>" + piece[:SHOWN_WHOLE]), line[:80])
+                self.assertTrue(line.endswith(CUT_MARKER), line[-80:])
+            else:
+                self.assertTrue(line == framed(piece), f"{line[:40]}...{line[-40:]}")
 
     def assert_close_ends(self, process, watchdog, code=0):
         # A close while a batch reads: in the middle of the hostile work.
@@ -169,12 +174,12 @@ class HostileFiles(ProgramCase):
 
     def test_endless_and_huge_lines(self):
         zeros = "?" * LINE_LIMIT  # a zero byte shows as "?"
-        line = "0123456789abcdef" * (64 << 16)  # 64 MB; each piece starts the same
+        piece = "0123456789abcdef" * (LINE_LIMIT // 16)  # every piece of the 64 MB line
         cases = [
             ("/dev/zero", lambda path: os.symlink("/dev/zero", path), zeros),
             ("2 GB sparse file, no line end", lambda path: sparse_file(path, 2 << 30), zeros),
             ("64 MB line, then after",
-             lambda path: path.write_bytes(line.encode() + b"\nafter\n"), line),
+             lambda path: path.write_bytes(piece.encode() * 64 + b"\nafter\n"), piece),
         ]
         for name, make, shown in cases:
             with self.subTest(name):
@@ -183,7 +188,7 @@ class HostileFiles(ProgramCase):
                 process, watchdog = self.start_guarded()
                 self.wait_windows(process)
                 self.assert_count_goes_on(process)
-                self.assert_readings_start_with(process, shown)
+                self.assert_readings_show(process, shown)
                 self.assert_close_ends(process, watchdog)
 
     def test_reads_that_keep_failing_end_with_exit_code_one(self):
