@@ -78,7 +78,7 @@ std::uint64_t ThroughTheLayer(const DataFile& data) {
   std::string line;
   std::uint64_t bytes = 0;
   for (std::uint64_t i = 0; i < data.lines; ++i) {
-    textfile::CheckInOutResult(textfile::ReadLineText(file, line));
+    textfile::CheckInOutResult(textfile::ReadLineText(file, line, SIZE_MAX));
     textfile::CheckInOutResult(textfile::ReadLineEnd(file));
     bytes += line.size();
   }

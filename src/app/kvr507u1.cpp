@@ -102,7 +102,7 @@ void TKVR507f1::DoRead() {
 TDataFileRecord TKVR507f1::udrReadLineOfData(textfile::Text& dfTmpl) {
   TDataFileRecord udrTmpl;
   try {
-    textfile::CheckInOutResult(textfile::ReadLineText(dfTmpl, udrTmpl.sRec));
+    textfile::CheckInOutResult(textfile::ReadLineText(dfTmpl, udrTmpl.sRec, kLineLimit));
     textfile::CheckInOutResult(textfile::ReadLineEnd(dfTmpl));
   } catch (const textfile::EInOutError&) {
     // The code and message are dropped; the record says only that it failed.

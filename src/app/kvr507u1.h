@@ -1,6 +1,7 @@
 // The main window: the cycle counter, the data file and its line reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,12 @@
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/timer.h"
+
+// The longest line a read returns whole. A longer one comes back in pieces
+// of this size, one per read, with nothing skipped; the end of a piece is not
+// a line end. It bounds the memory and the work of every read, whatever the
+// file holds (an endless device, a huge file without a line end).
+inline constexpr std::size_t kLineLimit = 1u << 20;
 
 // The result of one line read.
 struct TDataFileRecord {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "textfile/os.h"
+#include "textfile/posix_lock.h"
 
 namespace textfile::os {
 namespace {
@@ -74,36 +75,99 @@ std::uint32_t WindowsError(int error, Call call) {
   }
 }
 
-// Refuses a directory and any file already locked by another opener; the
-// lock is what keeps the file to this process while it stays open.
-std::uint32_t ClaimExclusively(int fd) {
-  struct stat status;
-  if (::fstat(fd, &status) != 0) return WindowsError(errno, Call::kOpen);
-  if (S_ISDIR(status.st_mode)) return kErrorAccessDenied;
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  return locked == 0 ? 0 : WindowsError(errno, Call::kOpen);
+// Errors of an exclusive flock that come from the filesystem, not from
+// another opener: NFS grants one only on a descriptor open for writing
+// (EBADF), a mount without a lock service has none (ENOLCK), and some
+// filesystems do not lock at all (EOPNOTSUPP, ENOTSUP, ENOSYS, EINVAL).
+bool LockIsUnsupported(int error) {
+  switch (error) {
+    case EBADF:
+    case ENOLCK:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case ENOSYS:
+    case EINVAL:
+      return true;
+    default:
+      return false;
+  }
 }
 
-}  // namespace
+// 0, or the errno of the failed lock.
+int LockExclusively(int fd, posix::LockCall lock) {
+  int locked;
+  do {
+    locked = lock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 ? 0 : errno;
+}
 
-std::uint32_t OpenExclusive(const char* name, Handle& handle) {
-  handle = kInvalidHandle;
+int OpenNonBlocking(const char* name, int access) {
   // Non-blocking, so that a FIFO or a device of that name cannot stall the
   // open or a later read.
   int fd;
   do {
-    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = ::open(name, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Where the filesystem grants exclusive locks only to writers, the lock is
+// taken on a second descriptor of the same file, open for reading and
+// writing, which then replaces `fd`; nothing is ever written through it.
+// Returns 0 once locked, else the errno of that lock, or `unsupported` when
+// the file cannot be opened for writing (a read-only file, a device).
+int LockForWriting(const char* name, const struct stat& status, int& fd, int unsupported,
+                   posix::LockCall lock) {
+  if (!S_ISREG(status.st_mode)) return unsupported;
+  const int writable = OpenNonBlocking(name, O_RDWR);
+  if (writable < 0) return unsupported;
+  struct stat reopened;
+  int error = unsupported;  // unless the name still designates the same file
+  if (::fstat(writable, &reopened) == 0 && reopened.st_dev == status.st_dev &&
+      reopened.st_ino == status.st_ino) {
+    error = LockExclusively(writable, lock);
+  }
+  if (error != 0) {
+    ::close(writable);
+    return error;
+  }
+  ::close(fd);
+  fd = writable;
+  return 0;
+}
+
+// Refuses a directory and any file already locked by another opener; the
+// lock is what keeps the file to this process while it stays open. Where the
+// filesystem cannot lock the file at all, it is read all the same, unlocked.
+std::uint32_t ClaimExclusively(const char* name, int& fd, posix::LockCall lock) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return WindowsError(errno, Call::kOpen);
+  if (S_ISDIR(status.st_mode)) return kErrorAccessDenied;
+  int error = LockExclusively(fd, lock);
+  if (LockIsUnsupported(error)) error = LockForWriting(name, status, fd, error, lock);
+  if (error == 0 || LockIsUnsupported(error)) return 0;
+  return WindowsError(error, Call::kOpen);
+}
+
+}  // namespace
+
+std::uint32_t posix::OpenExclusive(const char* name, Handle& handle, LockCall lock) {
+  handle = kInvalidHandle;
+  int fd = OpenNonBlocking(name, O_RDONLY);
   if (fd < 0) return WindowsError(errno, Call::kOpen);
-  if (const std::uint32_t error = ClaimExclusively(fd); error != 0) {
+  if (const std::uint32_t error = ClaimExclusively(name, fd, lock); error != 0) {
     ::close(fd);
     return error;
   }
   handle = fd;
   return 0;
+}
+
+std::uint32_t OpenExclusive(const char* name, Handle& handle) {
+  return posix::OpenExclusive(name, handle, ::flock);
 }
 
 std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,

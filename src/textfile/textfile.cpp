@@ -68,16 +68,44 @@ int Refill(Text& file) {
 
 bool BufferUsedUp(const Text& file) { return file.readPos >= file.dataEnd; }
 
-// Finishes a CR LF split by a failed refill, before anything else is read.
-int TakePendingLf(Text& file) {
-  if (!file.lfPending) return 0;
+// Takes the line end that comes next, if there is one: LF, CR or CR LF, or
+// (from Lf) only the LF after a CR already taken. A failed refill stops it
+// with `pendingEnd` saying what may still follow.
+int TakeLineEnd(Text& file, PendingEnd from) {
+  file.pendingEnd = PendingEnd::None;
+  if (from == PendingEnd::LineEnd) {
+    if (BufferUsedUp(file)) {
+      const int result = Refill(file);
+      if (result != 0) file.pendingEnd = PendingEnd::LineEnd;
+      if (result != 0 || file.dataEnd == 0) return result;
+    }
+    const std::uint8_t next = file.buffer[file.readPos];
+    if (next == kLf) {
+      ++file.readPos;
+      return 0;
+    }
+    if (next != kCr) return 0;
+    ++file.readPos;
+  }
   if (BufferUsedUp(file)) {
     const int result = Refill(file);
-    if (result != 0) return result;
+    if (result != 0) file.pendingEnd = PendingEnd::Lf;
+    if (result != 0 || file.dataEnd == 0) return result;
   }
-  file.lfPending = false;
-  if (!BufferUsedUp(file) && file.buffer[file.readPos] == kLf) ++file.readPos;
+  if (file.buffer[file.readPos] == kLf) ++file.readPos;
   return 0;
+}
+
+// What every read starts with: a failure kept from the last line end, then
+// the rest of a line end that a failed refill cut short.
+int StartReading(Text& file) {
+  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (const int deferred = file.deferredResult; deferred != 0) {
+    file.deferredResult = 0;
+    return deferred;
+  }
+  if (file.pendingEnd == PendingEnd::None) return 0;
+  return TakeLineEnd(file, file.pendingEnd);
 }
 
 const char* InOutMessage(int result) {
@@ -120,14 +148,16 @@ void BindName(Text& file, const std::string& name) {
   file.buffer = file.ownBuffer;
   file.readPos = 0;
   file.dataEnd = 0;
-  file.lfPending = false;
+  file.pendingEnd = PendingEnd::None;
+  file.deferredResult = 0;
 }
 
 int Reset(Text& file) {
   file.mode = TextMode::Input;
   file.readPos = 0;
   file.dataEnd = 0;
-  file.lfPending = false;
+  file.pendingEnd = PendingEnd::None;
+  file.deferredResult = 0;
   const std::uint32_t error = os::OpenExclusive(file.name, file.handle);
   if (error != 0) {
     file.handle = os::kInvalidHandle;
@@ -137,42 +167,31 @@ int Reset(Text& file) {
   return Refill(file);
 }
 
-int ReadLineText(Text& file, std::string& line) {
+int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
   line.clear();
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
-  if (const int result = TakePendingLf(file); result != 0) return result;
-  while (true) {
+  if (const int result = StartReading(file); result != 0) return result;
+  while (line.size() < maxLength) {
     if (BufferUsedUp(file)) {
       const int result = Refill(file);
       if (result != 0 || file.dataEnd == 0) return result;
     }
-    const std::int32_t stop = FindLineStop(file.buffer, file.readPos, file.dataEnd);
+    const std::size_t room = maxLength - line.size();
+    const std::int32_t end = room < static_cast<std::size_t>(file.dataEnd - file.readPos)
+                                 ? file.readPos + static_cast<std::int32_t>(room)
+                                 : file.dataEnd;
+    const std::int32_t stop = FindLineStop(file.buffer, file.readPos, end);
     line.append(reinterpret_cast<const char*>(file.buffer) + file.readPos, stop - file.readPos);
     file.readPos = stop;
-    if (stop < file.dataEnd) return 0;
+    if (stop < end) return 0;
   }
+  return 0;
 }
 
 int ReadLineEnd(Text& file) {
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
-  if (const int result = TakePendingLf(file); result != 0) return result;
-  if (BufferUsedUp(file)) {
-    const int result = Refill(file);
-    if (result != 0 || file.dataEnd == 0) return result;
-  }
-  const std::uint8_t next = file.buffer[file.readPos];
-  if (next == kLf) {
-    ++file.readPos;
-    return 0;
-  }
-  if (next != kCr) return 0;
-  ++file.readPos;
-  if (BufferUsedUp(file)) {
-    const int result = Refill(file);
-    file.lfPending = result != 0;
-    if (result != 0 || file.dataEnd == 0) return result;
-  }
-  if (file.buffer[file.readPos] == kLf) ++file.readPos;
+  if (const int result = StartReading(file); result != 0) return result;
+  // Right after the end of the data nothing follows; the next read looks again.
+  if (BufferUsedUp(file) && file.dataEnd == 0) return 0;
+  file.deferredResult = TakeLineEnd(file, PendingEnd::LineEnd);
   return 0;
 }
 

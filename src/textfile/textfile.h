@@ -4,6 +4,7 @@
 // caller hands straight to CheckInOutResult, which raises a nonzero one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,10 @@ class EInOutError : public Exception {
 
 enum class TextMode : std::uint8_t { Closed, Input };
 
+// Nothing; the LF of a CR LF whose CR was taken; or a whole line end, after
+// a text cut at its limit.
+enum class PendingEnd : std::uint8_t { None, Lf, LineEnd };
+
 inline constexpr int kTextBufferSize = 256;
 inline constexpr int kTextNameLength = 255;
 
@@ -43,10 +48,12 @@ struct Text {
   std::uint8_t* buffer = ownBuffer;  // the buffer in use
   std::int32_t readPos = 0;
   std::int32_t dataEnd = 0;
-  // A CR ended the last line at the end of a refill, and the next refill,
-  // which would show whether an LF follows, failed: an LF that comes first
-  // is still part of that line end.
-  bool lfPending = false;
+  // A refill that would show how the last text ends failed: what may still
+  // belong to its line end when the reads go on.
+  PendingEnd pendingEnd = PendingEnd::None;
+  // A refill that only looked past a complete text failed; the text itself
+  // was returned, and the next read reports this result.
+  std::int32_t deferredResult = 0;
   std::uint8_t ownBuffer[kTextBufferSize] = {};
 };
 
@@ -61,9 +68,14 @@ void BindName(Text& file, const std::string& name);
 
 // Reads the text of the next line into `line` (replacing its content),
 // without its line end. After a failed refill `line` holds what was gathered.
-[[nodiscard]] int ReadLineText(Text& file, std::string& line);
+// At most `maxLength` bytes are taken: the rest of a longer line is left for
+// the next call, so that no read's memory or work depends on the file.
+[[nodiscard]] int ReadLineText(Text& file, std::string& line, std::size_t maxLength);
 
-// Consumes the line end that follows the text of a line: LF, CR or CR LF.
+// Consumes the line end that follows the text of a line: LF, CR or CR LF, or
+// nothing when the text stopped short of one. The text before it is complete,
+// so a refill that fails while looking for the line end is not this call's
+// failure: it is kept and reported by the next operation.
 [[nodiscard]] int ReadLineEnd(Text& file);
 
 // Raises a nonzero result: EInOutError for the input/output set, a plain

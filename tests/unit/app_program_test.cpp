@@ -80,6 +80,31 @@ TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
   });
 }
 
+// Lines up to the limit come back whole; a longer one in pieces of the
+// limit, one per read, the last piece with the line's end.
+TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
+  folder.WriteDataFile(std::string(2 * kLineLimit, 'p') + "end\r\n" + std::string(kLineLimit, 'w') +
+                       "\nnext\n");
+  // A long framed line as its length and its ends, short enough to print.
+  const auto summary = [](const std::string& framed) {
+    if (framed.size() <= 16) return framed;
+    return std::to_string(framed.size()) + " bytes " + framed.substr(0, 6) + "..." +
+           framed.substr(framed.size() - 6);
+  };
+  const std::string size = std::to_string(kLineLimit + 4) + " bytes ";
+  Run([&] {
+    Lines read;
+    for (int i = 0; i < 6; ++i) {
+      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+      KVR507f1->dfDtLg = record.dfHandle;
+      EXPECT_EQ(record.wErr, 0);
+      read.push_back(summary(record.sRec));
+    }
+    EXPECT_EQ(read, (Lines{size + ">>pppp...pppp<<", size + ">>pppp...pppp<<", ">>end<<",
+                           size + ">>wwww...wwww<<", ">>next<<", ">><<"}));
+  });
+}
+
 TEST_F(ProgramTest, SevenTicksReadAfterAnActivationTheEighthOnlyCounts) {
   folder.WriteDataFile("a\nb\nc\n");
   Run([&] {

@@ -11,3 +11,9 @@ kvr507_warnings(textfile_fake_os)
 add_unit_test(textfile_seam_test
   SOURCES textfile_seam_test.cpp textfile_property_test.cpp
   LIBS textfile_core textfile_fake_os)
+
+if(NOT WIN32)
+  # The Linux lock on filesystems that lock differently, through a lock call
+  # that stands in for the filesystem.
+  add_unit_test(textfile_lock_test SOURCES textfile_lock_test.cpp LIBS textfile)
+endif()

@@ -89,7 +89,7 @@ void ExpectFailedOpen(const std::string& name, int result, const char* message) 
   // Every later read of the closed value fails, however often it is tried.
   for (int i = 0; i < 3; ++i) {
     std::string line = "stale";
-    EXPECT_EQ(ReadLineText(file, line), kResultFileNotOpen);
+    EXPECT_EQ(ReadLineText(file, line, testing::kWholeLine), kResultFileNotOpen);
     EXPECT_EQ(line, "");
     EXPECT_EQ(ReadLineEnd(file), kResultFileNotOpen);
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "textfile/textfile.h"
@@ -30,8 +31,8 @@ TEST(SeamTest, EachRefillIsOneReadOfTheNextBytes) {
     EXPECT_EQ(request.capacity, 256u);
     offsets.push_back(request.offset);
   }
-  // The last reads find the end of the data: once for the text, once for its end.
-  EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 256, 512, 600, 600}));
+  // The last read finds the end of the data, and its line end looks no further.
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 256, 512, 600}));
 }
 
 TEST(SeamTest, AFailedOpenReportsTheMappedCode) {
@@ -70,7 +71,7 @@ TEST_P(FailedReadTest, KeepsThePositionAndReadsAgain) {
   Text file = OpenedFake();
 
   std::string line;
-  const int result = ReadLineText(file, line);
+  const int result = ReadLineText(file, line, testing::kWholeLine);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(line, std::string(256, 'x'));  // what was gathered before the failure
   try {
@@ -101,21 +102,82 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedReadTest,
                                                           false, "Unknown Run-Time error : 161"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A CR that ends one refill and an LF that begins the next are one line
-// end, also when the refill in between failed, once or more often.
-TEST(SeamTest, ACrLfSplitByAFailedRefillIsOneLineEnd) {
-  for (const int failures : {1, 2}) {
-    fake_os::File& fake = fake_os::Install(std::string(255, 'a') + "\r\nb\n");
-    for (int call = 1; call <= failures; ++call) fake.readErrors[call] = os::kErrorAccessDenied;
+// A CR that ends one refill completes its line, whatever the refill that
+// looks for an LF after it does: the line is returned, the failure goes to
+// the next read, and an LF that a later refill brings still belongs to the
+// CR. For an input/output code and for one outside that set, failing once or
+// twice in a row.
+TEST(SeamTest, AFailureAfterACrIsReportedByTheNextRead) {
+  for (const auto& [error, result] :
+       {std::pair{os::kErrorAccessDenied, 5}, std::pair{os::kErrorReadFault, 161}}) {
+    for (const int failures : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "error " << error << ", failures " << failures);
+      fake_os::File& fake = fake_os::Install(std::string(255, 'a') + "\r\nb\n");
+      for (int call = 1; call <= failures; ++call) fake.readErrors[call] = error;
+      Text file = OpenedFake();
+      std::string line;
+      ASSERT_EQ(ReadLineText(file, line, testing::kWholeLine), 0);
+      EXPECT_EQ(line, std::string(255, 'a'));
+      EXPECT_EQ(ReadLineEnd(file), 0);
+      for (int failure = 1; failure <= failures; ++failure) {
+        EXPECT_EQ(ReadLineText(file, line, testing::kWholeLine), result);
+        EXPECT_EQ(line, "");
+      }
+      EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"b", ""}));
+    }
+  }
+}
+
+// The same for the refill that looks past a piece of a long line that ends
+// where the buffer does: a line end that comes first is still the piece's.
+TEST(SeamTest, AFailureLookingPastAPieceIsReportedByTheNextRead) {
+  for (const auto& [data, after] :
+       {std::pair<std::string, std::vector<std::string>>{"aaab\n", {"b", ""}},
+        {"aaa\nb\n", {"b", ""}},
+        {"aaa\r\nb", {"b", ""}}}) {
+    SCOPED_TRACE(data);
+    fake_os::File& fake = fake_os::Install(data);
+    fake.readLimit = [] { return 3u; };
+    fake.readErrors[1] = os::kErrorAccessDenied;
     Text file = OpenedFake();
     std::string line;
-    ASSERT_EQ(ReadLineText(file, line), 0);
-    EXPECT_EQ(line, std::string(255, 'a'));
-    EXPECT_EQ(ReadLineEnd(file), 5) << failures;
-    if (failures == 2) {
-      EXPECT_EQ(ReadLineText(file, line), 5);
+    ASSERT_EQ(ReadLineText(file, line, 3), 0);
+    EXPECT_EQ(line, "aaa");
+    EXPECT_EQ(ReadLineEnd(file), 0);
+    EXPECT_EQ(ReadLineText(file, line, 3), 5);
+    EXPECT_EQ(testing::ReadLines(file, after.size(), 3), after);
+  }
+}
+
+// A line longer than the limit comes back in pieces, one per read, with
+// nothing skipped and no more reads of the file than the piece needs; a
+// line of exactly the limit is whole, and its line end is taken with it.
+TEST(SeamTest, ALongLineComesBackInPiecesOfTheLimit) {
+  const std::string line = "0123456789";
+  {
+    fake_os::Install(std::string(1000, 'x') + "\r\n" + line + "\nend");
+    Text file = OpenedFake();
+    EXPECT_EQ(
+        testing::ReadLines(file, 7, 300),
+        (std::vector<std::string>{std::string(300, 'x'), std::string(300, 'x'),
+                                  std::string(300, 'x'), std::string(100, 'x'), line, "end", ""}));
+  }
+  {
+    const fake_os::File& fake = fake_os::Install(std::string(100000, '\0'));
+    Text file = OpenedFake();
+    std::string piece;
+    for (std::size_t reads = 1; reads <= 3; ++reads) {
+      ASSERT_EQ(ReadLineText(file, piece, 1000), 0);
+      ASSERT_EQ(ReadLineEnd(file), 0);
+      EXPECT_EQ(piece, std::string(1000, '\0'));
+      // The open's refill, then the four refills of 256 bytes that 1000 take.
+      EXPECT_LE(fake.requests.size(), 1 + reads * 4);
     }
-    EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"b", ""})) << failures;
+  }
+  {
+    fake_os::Install(line + "\n" + line);
+    Text file = OpenedFake();
+    EXPECT_EQ(testing::ReadLines(file, 3, line.size()), (std::vector<std::string>{line, line, ""}));
   }
 }
 
@@ -123,7 +185,7 @@ TEST(SeamTest, ABrokenPipeIsTheEndOfTheData) {
   fake_os::Install(std::string(300, 'x')).readErrors[1] = os::kErrorBrokenPipe;
   Text file = OpenedFake();
   std::string line;
-  EXPECT_EQ(ReadLineText(file, line), 0);
+  EXPECT_EQ(ReadLineText(file, line, testing::kWholeLine), 0);
   EXPECT_EQ(line, std::string(256, 'x'));
 }
 

@@ -31,7 +31,7 @@ struct Reading {
 
 Reading ReadOne(Text& file) {
   Reading reading;
-  CheckInOutResult(ReadLineText(file, reading.line));
+  CheckInOutResult(ReadLineText(file, reading.line, testing::kWholeLine));
   CheckInOutResult(ReadLineEnd(file));
   reading.state = file;
   return reading;
@@ -43,7 +43,7 @@ TEST(SnapshotTest, StoringBackLeavesTheVariableAsItWas) {
   BindName(file, dir.Write("data.txt", "one\r\ntwo\n"));
   ASSERT_EQ(Reset(file), 0);
   std::string line;
-  ASSERT_EQ(ReadLineText(file, line), 0);
+  ASSERT_EQ(ReadLineText(file, line, testing::kWholeLine), 0);
 
   const Text snapshot = file;
   EXPECT_EQ(snapshot.buffer, file.ownBuffer);

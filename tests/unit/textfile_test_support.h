@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,11 +65,15 @@ inline void CloseForTest(Text& file) {
   file.mode = TextMode::Closed;
 }
 
+// No limit on the text of a line: the layer's own behaviour, not the reader's.
+inline constexpr std::size_t kWholeLine = SIZE_MAX;
+
 // Reads `count` lines as the program does, each text with its line end.
-inline std::vector<std::string> ReadLines(Text& file, std::size_t count) {
+inline std::vector<std::string> ReadLines(Text& file, std::size_t count,
+                                          std::size_t maxLength = kWholeLine) {
   std::vector<std::string> lines(count);
   for (std::string& line : lines) {
-    if (const int result = ReadLineText(file, line); result != 0) {
+    if (const int result = ReadLineText(file, line, maxLength); result != 0) {
       ADD_FAILURE() << "reading the text gave result " << result;
     }
     if (const int result = ReadLineEnd(file); result != 0) {

@@ -1,0 +1,221 @@
+"""Data files hostile to a line reader: an endless device, a huge file with no
+line end, one huge line, and reads that fail. Whatever the file holds, the
+count goes on at its pace, a close ends the program, its memory stays small,
+the box shows what was read, and the exit code says how it ended.
+
+A watchdog guards the machine: it ends the program past a memory bound."""
+
+import hashlib
+import os
+import subprocess
+import threading
+import time
+import unittest
+
+from case import ProgramCase
+from program import Process, with_read_fault
+from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, MEMO_POINT, READINGS, \
+    framed
+
+# Generous bounds; the figures themselves are measured outside the tests.
+PEAK_MEMORY_KIB = 200 * 1024
+# The sanitizer build's shadow memory, redzones and quarantine come on top of
+# the program's own; twice the bound leaves room for them and still catches a
+# read that grows with the file.
+SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
+WORST_TICK_GAP = 1.5      # seconds between two changes of the count, at most
+CLOSE_SECONDS = 5
+SAMPLE_SECONDS = 5        # the seven reads of a batch and a few ticks more
+GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
+# The reader's limit: a longer line comes back in pieces of this size.
+LINE_LIMIT = 1 << 20
+# The Windows box shows this much of a reading whole, then the marker; the
+# Qt box shows a whole piece.
+SHOWN_WHOLE = 10_000
+CUT_MARKER = " [cut]"
+
+
+def eio_box(under_wine):
+    """The error box of a read failing with EIO: Linux's code for it is a read
+    fault (30), wine's a data error (23); neither maps to an input/output result."""
+    return [f"Unknown Run-Time error : {152 if under_wine else 161}.", "",
+            "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
+
+
+class Watchdog:
+    """Follows the peak resident size of a process (for wine, the Linux
+    process of the Windows program, which keeps the pid wine started with)
+    and kills it once its resident size passes `guard_kib`."""
+
+    def __init__(self, pid, guard_kib=GUARD_KIB):
+        self.pid = pid
+        self.guard_kib = guard_kib
+        self.peak_kib = 0
+        self.killed = False
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+        self._thread.start()
+
+    def _watch(self):
+        while not self._stop.is_set():
+            try:
+                with open(f"/proc/{self.pid}/status") as status:
+                    fields = dict(line.split(":", 1) for line in status if ":" in line)
+            except OSError:
+                return
+            if "VmHWM" not in fields:
+                return  # a zombie: it has ended
+            self.peak_kib = max(self.peak_kib, int(fields["VmHWM"].split()[0]))
+            if int(fields["VmRSS"].split()[0]) > self.guard_kib:
+                self.killed = True
+                os.kill(self.pid, 9)
+                return
+            self._stop.wait(0.05)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+
+
+def sparse_file(path, size):
+    with open(path, "wb") as out:
+        out.truncate(size)
+
+
+def image_hash(desktop, window):
+    """A digest of what the window shows, from a screenshot of it."""
+    shot = subprocess.run(["import", "-window", str(window), "gray:-"], env=desktop.env(),
+                          capture_output=True, timeout=20)
+    return hashlib.sha1(shot.stdout).digest() if shot.returncode == 0 else None
+
+
+def worst_count_gap(desktop, window, seconds):
+    """The longest time, over `seconds`, in which the window's picture (its
+    count) did not change, its ends included."""
+    start = last = time.monotonic()
+    seen = image_hash(desktop, window)
+    worst = 0.0
+    while (now := time.monotonic()) < start + seconds:
+        shown = image_hash(desktop, window)
+        if shown != seen:
+            worst = max(worst, now - last)
+            seen, last = shown, now
+        time.sleep(0.02)
+    return max(worst, time.monotonic() - last)
+
+
+class HostileFiles(ProgramCase):
+    def start_guarded(self, failing_reads=None):
+        env = self.launcher.env
+        if failing_reads is not None:
+            env = with_read_fault(env, failing_reads)
+        # The sanitizer build holds freed memory back; a small quarantine
+        # keeps its peak about the program's own.
+        asan = env.get("ASAN_OPTIONS", "")
+        env = dict(env, ASAN_OPTIONS=":".join(filter(None, [asan, "quarantine_size_mb=16"])))
+        process = Process(self.launcher.argv, self.workdir, env)
+        self.addCleanup(process.kill)
+        watchdog = Watchdog(process.pid)
+        self.addCleanup(watchdog.stop)
+        return process, watchdog
+
+    def new_batch(self, process):
+        """The user clicks into the readings box, then into the main window:
+        the count starts at 0 and the next seven ticks read."""
+        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
+        main = self.desktop.windows(MAIN)[0]
+        self.wait_alive(process, lambda: self.desktop.active_window() != main,
+                        "the readings window to take the focus", 10)
+        self.desktop.click(main, *MAIN_POINT)
+        self.wait_alive(process, lambda: self.desktop.active_window() == main,
+                        "the main window to take the focus", 10)
+        return main
+
+    def assert_count_goes_on(self, process):
+        main = self.new_batch(process)
+        gap = worst_count_gap(self.desktop, main, SAMPLE_SECONDS)
+        self.assertTrue(process.running(), process.output())
+        self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
+
+    def assert_readings_show(self, process, piece):
+        """A full batch of seven readings, each the piece the file holds
+        there: whole on Linux, its start and the cut marker under wine."""
+        copied = []
+
+        def probe():
+            copied[:] = self.readings() or []
+            return len(copied) == 7 + len(HEADER) and copied[-3:] == HEADER, \
+                [line[:40] for line in copied]
+        self.wait_alive(process, probe, "a batch of seven readings", 60)
+        for line in copied[:7]:
+            if self.launcher.under_wine:
+                self.assertTrue(line.startswith(">>" + piece[:SHOWN_WHOLE]), line[:80])
+                self.assertTrue(line.endswith(CUT_MARKER), line[-80:])
+            else:
+                self.assertTrue(line == framed(piece), f"{line[:40]}...{line[-40:]}")
+
+    def assert_close_ends(self, process, watchdog, code=0):
+        # A close while a batch reads: in the middle of the hostile work.
+        self.new_batch(process)
+        time.sleep(1)
+        self.desktop.close(MAIN)
+        self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), code, process.output())
+        self.assert_memory(watchdog)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        sanitized = b"AddressSanitizer" in cls.launcher.program_file.read_bytes()
+        cls.peak_memory_kib = SANITIZED_PEAK_MEMORY_KIB if sanitized else PEAK_MEMORY_KIB
+
+    def assert_memory(self, watchdog):
+        self.assertFalse(watchdog.killed, "the watchdog ended the program")
+        self.assertLess(watchdog.peak_kib, self.peak_memory_kib, "peak resident size in KiB")
+
+    def test_endless_and_huge_lines(self):
+        zeros = "?" * LINE_LIMIT  # a zero byte shows as "?"
+        piece = "0123456789abcdef" * (LINE_LIMIT // 16)  # every piece of the 64 MB line
+        cases = [
+            ("/dev/zero", lambda path: os.symlink("/dev/zero", path), zeros),
+            ("2 GB sparse file, no line end", lambda path: sparse_file(path, 2 << 30), zeros),
+            ("64 MB line, then after",
+             lambda path: path.write_bytes(piece.encode() * 64 + b"\nafter\n"), piece),
+        ]
+        for name, make, shown in cases:
+            with self.subTest(name):
+                self.workdir = self.make_dir()
+                make(self.workdir / DATA_FILE)
+                process, watchdog = self.start_guarded()
+                self.wait_windows(process)
+                self.assert_count_goes_on(process)
+                self.assert_readings_show(process, shown)
+                self.assert_close_ends(process, watchdog)
+
+    def test_reads_that_keep_failing_end_with_exit_code_one(self):
+        self.write_data(b"a\nb\n")
+        # The open's read succeeds; every later one fails: the first tick's
+        # failure shows the box, the next, behind it, ends the program.
+        process, watchdog = self.start_guarded(failing_reads="2-")
+        text, _ = self.error_box(process, self.launcher.caption)
+        self.assertEqual(text, eio_box(self.launcher.under_wine))
+        self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), 1, process.output())
+        self.assert_memory(watchdog)
+
+    def test_read_failing_after_a_cr_loses_no_line(self):
+        # The open reads the q's and the CR; the read that looks for the LF
+        # fails once. That tick shows its line; the next reports the failure.
+        self.write_data(b"q" * 255 + b"\r\nnext\nlast\n")
+        process, watchdog = self.start_guarded(failing_reads="2")
+        self.wait_windows(process)
+        text, box = self.error_box(process, self.launcher.caption)
+        self.assertEqual(text, eio_box(self.launcher.under_wine))
+        self.answer_box(box, "Return")
+        self.desktop.wait_gone(self.launcher.caption)
+        self.wait_readings(process, [EMPTY_FRAME] * 3 + [framed("last"), framed("next"),
+                                                         framed("q" * 255)] + HEADER)
+        self.assert_count_goes_on(process)
+        self.assert_close_ends(process, watchdog)
+
+
+if __name__ == "__main__":
+    unittest.main()
