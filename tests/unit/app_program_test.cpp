@@ -23,8 +23,8 @@ class ProgramTest : public testing::Test {
  protected:
   // The program's start-up, `beforeRun` at its end, then `whileRunning`
   // inside its message loop. Before Run returns, its windows are gone.
-  void Run(const std::function<void()>& whileRunning,
-           const std::function<void()>& beforeRun = [] {}) {
+  void Run(
+      const std::function<void()>& whileRunning, const std::function<void()>& beforeRun = [] {}) {
     app_testing::StartUp(app);
     beforeRun();
     backend.loop = [&] {
@@ -60,9 +60,10 @@ TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow
                      backend.windows.at(1)->maximizeButton);
       },
       [&] { EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"}); });
-  EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 6),
-            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo",
-                       "Show KVR507ReadingsF1", "Show KVR507f1"}));
+  // Each Show starts the bound of the wait for its activation report.
+  EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 8),
+            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo", "Start 1000",
+                       "Show KVR507ReadingsF1", "Start 1000", "Show KVR507f1"}));
   EXPECT_TRUE(backend.boxes.empty());
 }
 
