@@ -1,4 +1,5 @@
-"""A private X desktop (Xvfb with a window manager: openbox, xfwm4 or IceWM)
+"""A private X desktop (Xvfb with a window manager: openbox, xfwm4, IceWM,
+KWin, mutter or fluxbox)
 driven the way a user drives one: windows found by their exact titles, mouse
 clicks, keys, the clipboard.
 
@@ -19,14 +20,26 @@ import time
 SCREEN = (1280, 1024)
 POLL_INTERVAL = 0.2
 
-# How each window manager is started, and the name it gives wmctrl -m once it
-# manages the screen. xfwm4 reads its settings from xfconfd, which it reaches
-# on a session bus of its own.
+# How each window manager is started, the name it gives wmctrl -m once it
+# manages the screen, and the files it reads from its private home ("{home}"
+# in an argument is that folder). xfwm4, KWin and mutter read their settings
+# over a session bus of their own.
+OPENBOX_FOCUS_NEW_OFF = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>no</focusNew></focus>
+</openbox_config>
+"""
 WINDOW_MANAGERS = {
-    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "openbox": (["openbox", "--sm-disable"], "Openbox", {}),
+    # Gives no new window the focus: the program must ask for it.
+    "openbox-focus-new-off": (["openbox", "--sm-disable", "--config-file", "{home}/rc.xml"],
+                              "Openbox", {"rc.xml": OPENBOX_FOCUS_NEW_OFF}),
     "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-              "Xfwm4"),
-    "icewm": (["icewm"], "IceWM"),
+              "Xfwm4", {}),
+    "icewm": (["icewm"], "IceWM", {}),
+    "kwin": (["dbus-run-session", "--", "kwin_x11", "--replace"], "KWin", {}),
+    "mutter": (["dbus-run-session", "--", "mutter", "--x11", "--replace"], "Mutter", {}),
+    "fluxbox": (["fluxbox"], "Fluxbox", {}),
 }
 
 
@@ -85,12 +98,12 @@ class Desktop:
             raise DesktopError(f"unknown window manager {window_manager!r}; "
                                f"known: {', '.join(WINDOW_MANAGERS)}")
         self.window_manager = window_manager
-        self._wm_argv, self._wm_name = WINDOW_MANAGERS[window_manager]
+        self._wm_argv, self._wm_name, self._wm_files = WINDOW_MANAGERS[window_manager]
         self._xvfb = None
         self._wm = None
         self._wm_home = None
         self.display = None
-        programs = [word for word in self._wm_argv if not word.startswith("-")]
+        programs = [word for word in self._wm_argv if not word.startswith(("-", "{"))]
         for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop"):
             if shutil.which(tool) is None:
                 raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
@@ -110,8 +123,12 @@ class Desktop:
         self.display = f":{number}"
         self._wm_home = tempfile.mkdtemp(prefix=f"kvr507-{self.window_manager}-")
         self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
+        for name, text in self._wm_files.items():
+            with open(os.path.join(self._wm_home, name), "w") as file:
+                file.write(text)
+        argv = [word.replace("{home}", self._wm_home) for word in self._wm_argv]
         # In a process group of its own, so that stop() ends its helpers too.
-        self._wm = subprocess.Popen(self._wm_argv, env=self._wm_env(), cwd=self._wm_home,
+        self._wm = subprocess.Popen(argv, env=self._wm_env(), cwd=self._wm_home,
                                     stdin=subprocess.DEVNULL, stdout=self._wm_log,
                                     stderr=subprocess.STDOUT, start_new_session=True)
         wait_until(self._wm_running, timeout, f"{self.window_manager} to manage the screen")

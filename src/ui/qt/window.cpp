@@ -67,17 +67,15 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   KeepFrameHints(*widget_, systemMenu, minimize, maximize);
 }
 
-// A window being mapped is activated by the window manager; asking for it
-// as well would make the manager activate it a second time, after the
-// windows mapped later.
+// Not every window manager activates a window it maps (openbox with
+// focusNew off, KWin's focus-stealing prevention), so the activation is
+// asked for: Qt sends it once the window is mapped, with the time of the
+// program's latest X event, as managers require of a program's request.
 void QtWindow::Show() {
   if (widget_ == nullptr) return;
-  if (widget_->isVisible()) {
-    widget_->raise();
-    widget_->activateWindow();
-  } else {
-    widget_->show();
-  }
+  if (widget_->isVisible()) widget_->raise();
+  widget_->show();
+  widget_->activateWindow();
 }
 
 void QtWindow::Hide() {
