@@ -21,12 +21,17 @@ class ProgramCase(unittest.TestCase):
     window_manager = "openbox"
     # The screen's DPI; None leaves the platform's own (96).
     dpi = None
+    # How a Linux desktop tells Qt the DPI: its scale factor, or Xft.dpi
+    # merged into the screen's resources once the window manager runs.
+    dpi_by_xft = False
 
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop(cls.window_manager, cls.dpi or 96).start()
         try:
-            cls.launcher = Launcher(cls.desktop, dpi=cls.dpi)
+            if cls.dpi is not None and cls.dpi_by_xft:
+                cls.desktop.merge_resources(f"Xft.dpi: {cls.dpi}\n")
+            cls.launcher = Launcher(cls.desktop, dpi=cls.dpi, qt_scale_factor=not cls.dpi_by_xft)
         except BaseException:
             cls.desktop.stop()
             raise

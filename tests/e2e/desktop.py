@@ -104,7 +104,8 @@ class Desktop:
         self._wm_home = None
         self.display = None
         programs = [word for word in self._wm_argv if not word.startswith(("-", "{"))]
-        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop"):
+        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop",
+                     "xrdb"):
             if shutil.which(tool) is None:
                 raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
 
@@ -149,6 +150,11 @@ class Desktop:
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime,
                    NO_AT_BRIDGE="1")
         return env
+
+    def merge_resources(self, text):
+        """Adds X resources (such as "Xft.dpi: 192") to the screen's, as a user
+        does in a running session: programs started later read them."""
+        self._tool(["xrdb", "-merge"], input_bytes=text.encode())
 
     def _read_display_number(self, fd, timeout):
         data = b""

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QWindow>
 #include <stdexcept>
 
 #include "ui/qt/frame_hints.h"
@@ -34,7 +35,14 @@ class Surface final : public QWidget {
 
 }  // namespace
 
-QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {}
+// Under scaling Qt asks the window manager for a resize step of the scale,
+// from a base size it leaves at -2 x -2; fluxbox reads that as a window of
+// 65534 x 65534. With a base of 0 x 0 every manager reads the size given;
+// only the native window takes it, so that window is made here.
+QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {
+  widget_->winId();
+  widget_->windowHandle()->setBaseSize(QSize(0, 0));
+}
 
 QtWindow::~QtWindow() { delete widget_; }
 
