@@ -286,3 +286,66 @@ class Desktop:
         """The screen, or one window's contents, as an image file; its name's
         extension gives the format."""
         self._tool(["import", "-window", str(window), str(path)], timeout=60)
+
+
+class GnomeWaylandDesktop(Desktop):
+    """GNOME's own session, headless: mutter as the Wayland compositor with
+    its XWayland, the program started as a GNOME user's programs are (the
+    session's WAYLAND_DISPLAY, DISPLAY and XAUTHORITY, XDG_SESSION_TYPE
+    wayland). The desktop tools work on its X display."""
+
+    SOCKET = "kvr507-mutter"
+
+    def __init__(self, window_manager="mutter-wayland", dpi=96):
+        for tool in ("mutter", "Xwayland", "dbus-run-session", "xdotool", "xclip", "wmctrl",
+                     "xwininfo", "xprop"):
+            if shutil.which(tool) is None:
+                raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
+        width, height = (side * dpi // 96 for side in SCREEN)
+        self._wm_argv = ["dbus-run-session", "--", "mutter", "--headless", "--wayland",
+                         f"--wayland-display={self.SOCKET}",
+                         f"--virtual-monitor={width}x{height}"]
+        self.window_manager = window_manager
+        self._wm = self._xvfb = self._wm_home = None
+        self.display = self.xauthority = None
+
+    def start(self, timeout=30):
+        self._wm_home = tempfile.mkdtemp(prefix="kvr507-mutter-")
+        self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
+        self._runtime = os.path.join(self._wm_home, "runtime")
+        env = self._wm_env()
+        env.pop("WAYLAND_DISPLAY")
+        self._wm = subprocess.Popen(self._wm_argv, env=env, cwd=self._wm_home,
+                                    stdin=subprocess.DEVNULL, stdout=self._wm_log,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
+        wait_until(self._xwayland_ready, timeout, "mutter's XWayland")
+        return self
+
+    def _xwayland_ready(self):
+        if self._wm.poll() is not None:
+            raise DesktopError(f"mutter ended at start (exit code {self._wm.returncode}): "
+                               f"{self._log_text()}")
+        found = re.search(r"Using public X11 display (:\d+)", self._log_text())
+        auth = [name for name in os.listdir(self._runtime)
+                if name.startswith(".mutter-Xwaylandauth.")]
+        if not found or not auth:
+            return False, self._log_text()[-300:]
+        self.display = found.group(1)
+        self.xauthority = os.path.join(self._runtime, auth[0])
+        result = self._tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return result.returncode == 0 and "window id" in result.stdout, result.stdout
+
+    def _log_text(self):
+        self._wm_log.flush()
+        with open(self._wm_log.name, "rb") as log:
+            return log.read().decode("utf-8", "replace")
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(XDG_SESSION_TYPE="wayland", XDG_RUNTIME_DIR=self._runtime,
+                   WAYLAND_DISPLAY=self.SOCKET)
+        env.pop("DISPLAY", None)
+        if self.display is not None:
+            env.update(DISPLAY=self.display, XAUTHORITY=self.xauthority)
+        return env
