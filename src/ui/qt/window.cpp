@@ -1,6 +1,7 @@
 #include "ui/qt/window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 #include <stdexcept>
@@ -38,8 +39,10 @@ class Surface final : public QWidget {
 // Under scaling Qt asks the window manager for a resize step of the scale,
 // from a base size it leaves at -2 x -2; fluxbox reads that as a window of
 // 65534 x 65534. With a base of 0 x 0 every manager reads the size given;
-// only the native window takes it, so that window is made here.
+// only the native window takes it, so that window is made here. Size hints
+// are the X window manager's: other platforms have none.
 QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   widget_->winId();
   widget_->windowHandle()->setBaseSize(QSize(0, 0));
 }
