@@ -104,6 +104,11 @@ class At192DpiOnFluxbox(ScaledScreen):
 class At192DpiByXftOnFluxbox(At192DpiOnFluxbox):
     dpi_by_xft = True
 
+    def setUp(self):
+        if self.launcher.under_wine:
+            self.skipTest("wine takes the DPI from its prefix alone, as At192DpiOnFluxbox")
+        super().setUp()
+
 
 class At192DpiOnKWin(ScaledScreen):
     window_manager = "kwin"

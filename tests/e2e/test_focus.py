@@ -72,5 +72,9 @@ class FocusOnMutter(Focus):
     window_manager = "mutter"
 
 
+class FocusOnFluxbox(Focus):
+    window_manager = "fluxbox"
+
+
 if __name__ == "__main__":
     unittest.main()
