@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,7 +74,9 @@ void TApplication::End() {
   if (ending_) return;
   ending_ = true;
   mainForm_ = focusedForm_ = awaitedForm_ = nullptr;
+  unreported_.clear();
   while (!forms_.empty()) forms_.pop_back();
+  awaitBound_.reset();
   if (initialized_) backend_->End();
 }
 
@@ -125,26 +128,51 @@ void TApplication::HandleException(const std::exception_ptr& error) {
 // before the loop can deliver a tick. The platform reports that activation
 // as well, during Show or later from the loop, and may first report those
 // of the windows shown before it (an X window manager activates newly mapped
-// windows one after the other): until the awaited one arrives, an arrival in
-// another window is stale and changes nothing.
+// windows one after the other): such a late report of an earlier window is
+// stale and changes nothing. Not every window manager activates a new
+// window, so the report may never come: the wait ends at the awaited report,
+// at an arrival the platform does not owe (the user's), or after
+// kAwaitActivationMs, whichever comes first.
 void TApplication::Show(TForm& form) {
+  if (std::find(unreported_.begin(), unreported_.end(), &form) == unreported_.end()) {
+    unreported_.push_back(&form);
+  }
   awaitedForm_ = &form;
+  try {
+    if (awaitBound_ == nullptr) awaitBound_ = backend_->CreateTimer([this] { StopAwaiting(); });
+    awaitBound_->Start(kAwaitActivationMs);
+  } catch (const std::exception&) {
+    // Without a clock to end it there is no wait: a stale report may then
+    // start a batch, but the user's arrival is never swallowed.
+    StopAwaiting();
+  }
   form.window_->Show();
   Activate(form);
 }
 
 void TApplication::Hide(TForm& form) {
-  if (awaitedForm_ == &form) awaitedForm_ = nullptr;
+  std::erase(unreported_, &form);
+  if (awaitedForm_ == &form) StopAwaiting();
   form.window_->Hide();
 }
 
 void TApplication::FocusArrived(TForm& form) {
   if (ending_) return;
   if (awaitedForm_ != nullptr) {
-    if (awaitedForm_ != &form) return;
-    awaitedForm_ = nullptr;
+    const auto owed = std::find(unreported_.begin(), unreported_.end(), &form);
+    if (&form != awaitedForm_ && owed != unreported_.end()) {
+      unreported_.erase(owed);
+      return;
+    }
+    StopAwaiting();
   }
   Activate(form);
+}
+
+void TApplication::StopAwaiting() {
+  awaitedForm_ = nullptr;
+  unreported_.clear();
+  if (awaitBound_ != nullptr) awaitBound_->Stop();
 }
 
 // The program's focused window changes only when the focus arrives in

@@ -14,6 +14,10 @@ namespace ui {
 
 class TApplication {
  public:
+  // How long after a Show an arrival in a window shown before it may still
+  // be the platform's late report of that earlier activation.
+  static constexpr int kAwaitActivationMs = 1000;
+
   explicit TApplication(native::Backend& backend);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -65,6 +69,7 @@ class TApplication {
   void Show(TForm& form);
   void Hide(TForm& form);
   void FocusArrived(TForm& form);
+  void StopAwaiting();
   void Activate(TForm& form);
   void CloseRequested(TForm& form);
   void End();
@@ -74,8 +79,11 @@ class TApplication {
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;
   // The window the last Show activated, until the platform reports that
-  // activation (see Show).
+  // activation, another arrival shows it will not, or the bound runs out
+  // (see Show); the windows shown before it whose report is still owed.
   TForm* awaitedForm_ = nullptr;
+  std::vector<TForm*> unreported_;
+  std::unique_ptr<native::Timer> awaitBound_;
   std::string title_;
   bool initialized_ = false;
   bool terminated_ = false;

@@ -2,6 +2,7 @@
 the window manager the class names, a fresh working directory and a fresh
 program for each test, and the user's ways of reading the two boxes."""
 
+import os
 import shutil
 import tempfile
 import time
@@ -19,14 +20,25 @@ BATCH_TIMEOUT = 20
 
 class ProgramCase(unittest.TestCase):
     window_manager = "openbox"
+    desktop_type = Desktop
     # The screen's DPI; None leaves the platform's own (96).
     dpi = None
+    # How a Linux desktop tells Qt the DPI: its scale factor, or Xft.dpi
+    # merged into the screen's resources once the window manager runs.
+    dpi_by_xft = False
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(cls.window_manager, cls.dpi or 96).start()
+        # KVR507_WINDOW_MANAGERS (comma-separated): only the classes on these
+        # run, so that the build can run each window manager's in parallel.
+        chosen = [name for name in os.environ.get("KVR507_WINDOW_MANAGERS", "").split(",") if name]
+        if chosen and cls.window_manager not in chosen:
+            raise unittest.SkipTest(f"on {cls.window_manager}, not on {', '.join(chosen)}")
+        cls.desktop = cls.desktop_type(cls.window_manager, cls.dpi or 96).start()
         try:
-            cls.launcher = Launcher(cls.desktop, dpi=cls.dpi)
+            if cls.dpi is not None and cls.dpi_by_xft:
+                cls.desktop.merge_resources(f"Xft.dpi: {cls.dpi}\n")
+            cls.launcher = Launcher(cls.desktop, dpi=cls.dpi, qt_scale_factor=not cls.dpi_by_xft)
         except BaseException:
             cls.desktop.stop()
             raise

@@ -1,4 +1,5 @@
-"""A private X desktop (Xvfb with a window manager: openbox, xfwm4 or IceWM)
+"""A private X desktop (Xvfb with a window manager: openbox, xfwm4, IceWM,
+KWin, mutter or fluxbox)
 driven the way a user drives one: windows found by their exact titles, mouse
 clicks, keys, the clipboard.
 
@@ -19,14 +20,26 @@ import time
 SCREEN = (1280, 1024)
 POLL_INTERVAL = 0.2
 
-# How each window manager is started, and the name it gives wmctrl -m once it
-# manages the screen. xfwm4 reads its settings from xfconfd, which it reaches
-# on a session bus of its own.
+# How each window manager is started, the name it gives wmctrl -m once it
+# manages the screen, and the files it reads from its private home ("{home}"
+# in an argument is that folder). xfwm4, KWin and mutter read their settings
+# over a session bus of their own.
+OPENBOX_FOCUS_NEW_OFF = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>no</focusNew></focus>
+</openbox_config>
+"""
 WINDOW_MANAGERS = {
-    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "openbox": (["openbox", "--sm-disable"], "Openbox", {}),
+    # Gives no new window the focus: the program must ask for it.
+    "openbox-focus-new-off": (["openbox", "--sm-disable", "--config-file", "{home}/rc.xml"],
+                              "Openbox", {"rc.xml": OPENBOX_FOCUS_NEW_OFF}),
     "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-              "Xfwm4"),
-    "icewm": (["icewm"], "IceWM"),
+              "Xfwm4", {}),
+    "icewm": (["icewm"], "IceWM", {}),
+    "kwin": (["dbus-run-session", "--", "kwin_x11", "--replace"], "KWin", {}),
+    "mutter": (["dbus-run-session", "--", "mutter", "--x11", "--replace"], "Mutter", {}),
+    "fluxbox": (["fluxbox"], "Fluxbox", {}),
 }
 
 
@@ -85,13 +98,14 @@ class Desktop:
             raise DesktopError(f"unknown window manager {window_manager!r}; "
                                f"known: {', '.join(WINDOW_MANAGERS)}")
         self.window_manager = window_manager
-        self._wm_argv, self._wm_name = WINDOW_MANAGERS[window_manager]
+        self._wm_argv, self._wm_name, self._wm_files = WINDOW_MANAGERS[window_manager]
         self._xvfb = None
         self._wm = None
         self._wm_home = None
         self.display = None
-        programs = [word for word in self._wm_argv if not word.startswith("-")]
-        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop"):
+        programs = [word for word in self._wm_argv if not word.startswith(("-", "{"))]
+        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop",
+                     "xrdb"):
             if shutil.which(tool) is None:
                 raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
 
@@ -110,8 +124,12 @@ class Desktop:
         self.display = f":{number}"
         self._wm_home = tempfile.mkdtemp(prefix=f"kvr507-{self.window_manager}-")
         self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
+        for name, text in self._wm_files.items():
+            with open(os.path.join(self._wm_home, name), "w") as file:
+                file.write(text)
+        argv = [word.replace("{home}", self._wm_home) for word in self._wm_argv]
         # In a process group of its own, so that stop() ends its helpers too.
-        self._wm = subprocess.Popen(self._wm_argv, env=self._wm_env(), cwd=self._wm_home,
+        self._wm = subprocess.Popen(argv, env=self._wm_env(), cwd=self._wm_home,
                                     stdin=subprocess.DEVNULL, stdout=self._wm_log,
                                     stderr=subprocess.STDOUT, start_new_session=True)
         wait_until(self._wm_running, timeout, f"{self.window_manager} to manage the screen")
@@ -132,6 +150,11 @@ class Desktop:
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime,
                    NO_AT_BRIDGE="1")
         return env
+
+    def merge_resources(self, text):
+        """Adds X resources (such as "Xft.dpi: 192") to the screen's, as a user
+        does in a running session: programs started later read them."""
+        self._tool(["xrdb", "-merge"], input_bytes=text.encode())
 
     def _read_display_number(self, fd, timeout):
         data = b""
@@ -263,3 +286,66 @@ class Desktop:
         """The screen, or one window's contents, as an image file; its name's
         extension gives the format."""
         self._tool(["import", "-window", str(window), str(path)], timeout=60)
+
+
+class GnomeWaylandDesktop(Desktop):
+    """GNOME's own session, headless: mutter as the Wayland compositor with
+    its XWayland, the program started as a GNOME user's programs are (the
+    session's WAYLAND_DISPLAY, DISPLAY and XAUTHORITY, XDG_SESSION_TYPE
+    wayland). The desktop tools work on its X display."""
+
+    SOCKET = "kvr507-mutter"
+
+    def __init__(self, window_manager="mutter-wayland", dpi=96):
+        for tool in ("mutter", "Xwayland", "dbus-run-session", "xdotool", "xclip", "wmctrl",
+                     "xwininfo", "xprop"):
+            if shutil.which(tool) is None:
+                raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
+        width, height = (side * dpi // 96 for side in SCREEN)
+        self._wm_argv = ["dbus-run-session", "--", "mutter", "--headless", "--wayland",
+                         f"--wayland-display={self.SOCKET}",
+                         f"--virtual-monitor={width}x{height}"]
+        self.window_manager = window_manager
+        self._wm = self._xvfb = self._wm_home = None
+        self.display = self.xauthority = None
+
+    def start(self, timeout=30):
+        self._wm_home = tempfile.mkdtemp(prefix="kvr507-mutter-")
+        self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
+        self._runtime = os.path.join(self._wm_home, "runtime")
+        env = self._wm_env()
+        env.pop("WAYLAND_DISPLAY")
+        self._wm = subprocess.Popen(self._wm_argv, env=env, cwd=self._wm_home,
+                                    stdin=subprocess.DEVNULL, stdout=self._wm_log,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
+        wait_until(self._xwayland_ready, timeout, "mutter's XWayland")
+        return self
+
+    def _xwayland_ready(self):
+        if self._wm.poll() is not None:
+            raise DesktopError(f"mutter ended at start (exit code {self._wm.returncode}): "
+                               f"{self._log_text()}")
+        found = re.search(r"Using public X11 display (:\d+)", self._log_text())
+        auth = [name for name in os.listdir(self._runtime)
+                if name.startswith(".mutter-Xwaylandauth.")]
+        if not found or not auth:
+            return False, self._log_text()[-300:]
+        self.display = found.group(1)
+        self.xauthority = os.path.join(self._runtime, auth[0])
+        result = self._tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return result.returncode == 0 and "window id" in result.stdout, result.stdout
+
+    def _log_text(self):
+        self._wm_log.flush()
+        with open(self._wm_log.name, "rb") as log:
+            return log.read().decode("utf-8", "replace")
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(XDG_SESSION_TYPE="wayland", XDG_RUNTIME_DIR=self._runtime,
+                   WAYLAND_DISPLAY=self.SOCKET)
+        env.pop("DISPLAY", None)
+        if self.display is not None:
+            env.update(DISPLAY=self.display, XAUTHORITY=self.xauthority)
+        return env

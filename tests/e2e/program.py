@@ -50,9 +50,10 @@ def command_variable(argv):
 class Launcher:
     """Starts the program of `command` (an argument list), by default the one
     KVR507_COMMAND names; at the screen DPI `dpi`, when it is given: wine's
-    LogPixels, or Qt's scale factor."""
+    LogPixels, or Qt's scale factor unless `qt_scale_factor` is false (then
+    the desktop's Xft.dpi sets it)."""
 
-    def __init__(self, desktop, command=None, dpi=None):
+    def __init__(self, desktop, command=None, dpi=None, qt_scale_factor=True):
         command = command or [a for a in os.environ.get("KVR507_COMMAND", "").split(";") if a]
         if not command:
             raise DesktopError("KVR507_COMMAND is not set: it names the program to "
@@ -66,7 +67,7 @@ class Launcher:
         self.under_wine = Path(self.argv[0]).name == "wine"
         self._prefix = WinePrefix(desktop.env(), dpi=dpi) if self.under_wine else None
         self.env = self._prefix.env if self._prefix else desktop.env()
-        if dpi is not None and not self.under_wine:
+        if dpi is not None and qt_scale_factor and not self.under_wine:
             self.env["QT_SCALE_FACTOR"] = f"{dpi / 96:g}"
 
     def close(self):

@@ -34,7 +34,10 @@ def copy_readings(desktop):
         return None
     desktop.click(box[0], *MEMO_POINT)
     desktop.keys("ctrl+Home", "shift+ctrl+End", "ctrl+c")
-    return desktop.clipboard().splitlines()
+    # "\n" alone: the other characters splitlines() takes for line ends
+    # (\x0b, \x0c, \x1c to \x1e, \x85, U+2028, U+2029) are text of a line.
+    text = desktop.clipboard()
+    return text.split("\n") if text else []
 
 
 def batch_complete(lines):

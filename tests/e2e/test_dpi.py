@@ -1,7 +1,9 @@
-"""Denser screens: at 120, 144 and 192 DPI (wine's LogPixels in the prefix,
-Qt's scale factor on Linux) both windows keep the design's places and sizes
-scaled by DPI / 96, on a screen with as many more pixels; the labels stay
-apart and the readings read as at 96 DPI."""
+"""Denser screens: at 120, 144 and 192 DPI (wine's LogPixels in the prefix;
+on Linux Qt's scale factor, or Xft.dpi as a user merges it into the running
+desktop's resources) both windows keep the design's places and sizes scaled
+by DPI / 96, on a screen with as many more pixels; the labels stay apart and
+the readings read as at 96 DPI. At 192 DPI also on fluxbox, KWin and
+mutter, which read a scaled window's size hints each their own way."""
 
 import unittest
 from pathlib import Path
@@ -90,6 +92,31 @@ class At144Dpi(ScaledScreen):
 
 
 class At192Dpi(ScaledScreen):
+    dpi = 192
+
+
+# Window managers read the size hints of a scaled window differently.
+class At192DpiOnFluxbox(ScaledScreen):
+    window_manager = "fluxbox"
+    dpi = 192
+
+
+class At192DpiByXftOnFluxbox(At192DpiOnFluxbox):
+    dpi_by_xft = True
+
+    def setUp(self):
+        if self.launcher.under_wine:
+            self.skipTest("wine takes the DPI from its prefix alone, as At192DpiOnFluxbox")
+        super().setUp()
+
+
+class At192DpiOnKWin(ScaledScreen):
+    window_manager = "kwin"
+    dpi = 192
+
+
+class At192DpiOnMutter(ScaledScreen):
+    window_manager = "mutter"
     dpi = 192
 
 

@@ -1,8 +1,8 @@
 """The windows' frames and places as each window manager finds them: the
 Motif hints the program sets (the readings window: border, resize handles and
 title, and nothing else; the main window: all of it) and the client areas
-where the window definitions place them. On openbox, xfwm4 and IceWM, which
-read the hints differently."""
+where the window definitions place them. On openbox, xfwm4, IceWM, KWin,
+mutter and fluxbox, which read the hints differently."""
 
 import unittest
 
@@ -54,6 +54,18 @@ class FramesOnXfwm4(Frames):
 
 class FramesOnIceWM(Frames):
     window_manager = "icewm"
+
+
+class FramesOnKWin(Frames):
+    window_manager = "kwin"
+
+
+class FramesOnMutter(Frames):
+    window_manager = "mutter"
+
+
+class FramesOnFluxbox(Frames):
+    window_manager = "fluxbox"
 
 
 if __name__ == "__main__":

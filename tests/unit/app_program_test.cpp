@@ -60,9 +60,10 @@ TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow
                      backend.windows.at(1)->maximizeButton);
       },
       [&] { EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"}); });
-  EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 6),
-            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo",
-                       "Show KVR507ReadingsF1", "Show KVR507f1"}));
+  // Each Show starts the bound of the wait for its activation report.
+  EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 8),
+            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo", "Start 1000",
+                       "Show KVR507ReadingsF1", "Start 1000", "Show KVR507f1"}));
   EXPECT_TRUE(backend.boxes.empty());
 }
 

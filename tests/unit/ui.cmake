@@ -30,10 +30,15 @@ if(WIN32)
     math(EXPR width "1280 * ${dpi} / 96")
     math(EXPR height "1024 * ${dpi} / 96")
     kvr507_wine_prefix(wine_prefix_${dpi} ${CMAKE_BINARY_DIR}/wine-prefix-${dpi} ${dpi})
+    set(environment "KVR507_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-${dpi};KVR507_EXPECT_DPI=${dpi};KVR507_SCREEN=${width}x${height}x24")
     add_test(NAME win32_dpi_${dpi} COMMAND win32_backend_test --gtest_filter=Win32Dpi.*)
-    set_tests_properties(win32_dpi_${dpi} PROPERTIES
-      FIXTURES_REQUIRED wine_prefix_${dpi} RESOURCE_LOCK x_display RUN_SERIAL TRUE
-      ENVIRONMENT "KVR507_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-${dpi};KVR507_EXPECT_DPI=${dpi};KVR507_SCREEN=${width}x${height}x24")
+    # And as on Windows 7 and 8.1, without the functions of per-window DPI.
+    add_test(NAME win32_dpi_${dpi}_older COMMAND win32_backend_test --gtest_filter=Win32Dpi.*)
+    set_tests_properties(win32_dpi_${dpi} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(win32_dpi_${dpi}_older PROPERTIES
+      ENVIRONMENT "${environment};KVR507_OLDER_WINDOWS=1")
+    set_tests_properties(win32_dpi_${dpi} win32_dpi_${dpi}_older PROPERTIES
+      FIXTURES_REQUIRED wine_prefix_${dpi} RESOURCE_LOCK x_display RUN_SERIAL TRUE)
   endforeach()
 endif()
 

@@ -1,8 +1,11 @@
 // The application: the program's focused window, Run, closing, the error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -46,9 +49,10 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
   };
   backend.log.clear();
   app.Run();
-  EXPECT_EQ(backend.log,
-            (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop", "OnTimer clock",
-                 "Destroy timer", "Destroy Second", "Destroy timer", "Destroy Probe", "End"}));
+  // The last timer is the bound of the wait for the platform's activation report.
+  EXPECT_EQ(backend.log, (Log{"Start 1000", "Show Probe", "OnActivate self", "main activated",
+                              "RunLoop", "OnTimer clock", "Destroy timer", "Destroy Second",
+                              "Destroy timer", "Destroy Probe", "Destroy timer", "End"}));
   EXPECT_EQ(app.MainForm(), nullptr);
   EXPECT_EQ(app.FocusedForm(), nullptr);
 }
@@ -70,6 +74,51 @@ TEST_F(ApplicationTest, LateActivationsOfWindowsShownEarlierChangeNothing) {
   };
   app.Run();
 }
+
+// Not every window manager activates a new window (openbox with focusNew
+// off, KWin's focus-stealing prevention): the report the core waits for may
+// never come, and the wait must not swallow the user's first round trip.
+struct UnreportedStart {
+  const char* what;
+  // What happens between the start and the user's round trip.
+  void (*before)(fake::Backend& backend, const std::function<void(int)>& focusTo);
+};
+
+class ActivationNeverReported : public ApplicationTest,
+                                public testing::WithParamInterface<UnreportedStart> {};
+
+TEST_P(ActivationNeverReported, TheUsersFirstRoundTripStartsOneBatch) {
+  StartTwoWindows(true);
+  backend.loop = [this] {
+    GetParam().before(backend, [this](int window) { FocusTo(window); });
+    backend.log.clear();
+    FocusTo(1);  // the user: into the readings window and back
+    backend.Elapse(200);
+    FocusTo(0);
+    backend.Elapse(200);
+    Log activations;
+    std::copy_if(backend.log.begin(), backend.log.end(), std::back_inserter(activations),
+                 [](const std::string& entry) { return entry.ends_with(" activated"); });
+    EXPECT_EQ(activations, (Log{"second activated", "main activated"}));
+  };
+  app.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ActivationNeverReported,
+    testing::Values(UnreportedStart{"NothingReportedTheBoundPassed",
+                                    [](fake::Backend& backend, const std::function<void(int)>&) {
+                                      backend.Elapse(ui::TApplication::kAwaitActivationMs);
+                                    }},
+                    // The readings window's late report came; the main window's did not,
+                    // and the user moves before the bound: that arrival is owed by no one.
+                    UnreportedStart{
+                        "OnlyTheEarlierWindowReportedTheUserAtOnce",
+                        [](fake::Backend& backend, const std::function<void(int)>& focusTo) {
+                          backend.Elapse(50);
+                          focusTo(1);
+                        }}),
+    [](const testing::TestParamInfo<UnreportedStart>& info) { return info.param.what; });
 
 TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWindows) {
   StartTwoWindows();

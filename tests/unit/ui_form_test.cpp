@@ -53,7 +53,8 @@ TEST_F(CoreTest, HandlersAreBoundByNameToTheirOwnWindow) {
   backend.timers.at(1)->tick();
   second->Show();
 
-  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "Show Probe", "OnActivate self"}));
+  // Show also starts the bound of its wait for the activation report.
+  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "Start 1000", "Show Probe", "OnActivate self"}));
 }
 
 TEST_F(CoreTest, TimerRunsOnlyWhileEnabledWithAnIntervalAndAHandler) {

@@ -1,6 +1,8 @@
 // The Win32 peers at the screen's DPI, and after a move to a monitor of
 // another scale. The build runs these in wine prefixes of 96, 120, 144 and
-// 192 DPI; KVR507_EXPECT_DPI names the DPI the prefix was made with.
+// 192 DPI; KVR507_EXPECT_DPI names the DPI the prefix was made with. With
+// KVR507_OLDER_WINDOWS set, the run takes the paths of the Windows versions
+// without per-window DPI.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/win32/dpi.h"
 #include "ui/win32/label.h"
 #include "ui/win32/memo.h"
 #include "win32_support.h"
@@ -154,7 +157,14 @@ int RowsShownAtDesignDpi() {
   return RowsShown(::FindWindowExW(parent, nullptr, L"EDIT", nullptr));
 }
 
-TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
+class Win32Dpi : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("KVR507_OLDER_WINDOWS") != nullptr) ui::win32::HideNewerDpiFunctions(true);
+  }
+};
+
+TEST_F(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
   const int dpi = ScreenDpi();
   if (const char* expected = std::getenv("KVR507_EXPECT_DPI")) {
     ASSERT_EQ(dpi, std::atoi(expected)) << "the prefix's LogPixels did not take";
@@ -174,7 +184,9 @@ TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) +
            "x" + std::to_string(r.height);
   };
-  std::cout << "at " << dpi << " DPI: labels " << text(PlaceOf(windows.captionHwnd)) << " and "
+  std::cout << "at " << dpi << " DPI"
+            << (std::getenv("KVR507_OLDER_WINDOWS") != nullptr ? ", older Windows" : "")
+            << ": labels " << text(PlaceOf(windows.captionHwnd)) << " and "
             << text(PlaceOf(windows.countHwnd)) << ", memo rows " << RowsShown(windows.memoHwnd)
             << " (" << yardstickRows << " at 96)\n";
 }
@@ -182,7 +194,7 @@ TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
 // As WM_DPICHANGED comes when a window moves to a monitor of another scale:
 // the window takes the rectangle Windows suggests, and its controls and
 // their font follow the new DPI.
-TEST(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
+TEST_F(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   const int before = ScreenDpi();
   const int after = before == 192 ? 96 : 192;
   const int yardstickRows = RowsShownAtDesignDpi();

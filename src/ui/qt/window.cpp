@@ -1,7 +1,9 @@
 #include "ui/qt/window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <stdexcept>
 
 #include "ui/qt/frame_hints.h"
@@ -34,7 +36,16 @@ class Surface final : public QWidget {
 
 }  // namespace
 
-QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {}
+// Under scaling Qt asks the window manager for a resize step of the scale,
+// from a base size it leaves at -2 x -2; fluxbox reads that as a window of
+// 65534 x 65534. With a base of 0 x 0 every manager reads the size given;
+// only the native window takes it, so that window is made here. Size hints
+// are the X window manager's: other platforms have none.
+QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  widget_->winId();
+  widget_->windowHandle()->setBaseSize(QSize(0, 0));
+}
 
 QtWindow::~QtWindow() { delete widget_; }
 
@@ -67,17 +78,15 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   KeepFrameHints(*widget_, systemMenu, minimize, maximize);
 }
 
-// A window being mapped is activated by the window manager; asking for it
-// as well would make the manager activate it a second time, after the
-// windows mapped later.
+// Not every window manager activates a window it maps (openbox with
+// focusNew off, KWin's focus-stealing prevention), so the activation is
+// asked for: Qt sends it once the window is mapped, with the time of the
+// program's latest X event, as managers require of a program's request.
 void QtWindow::Show() {
   if (widget_ == nullptr) return;
-  if (widget_->isVisible()) {
-    widget_->raise();
-    widget_->activateWindow();
-  } else {
-    widget_->show();
-  }
+  if (widget_->isVisible()) widget_->raise();
+  widget_->show();
+  widget_->activateWindow();
 }
 
 void QtWindow::Hide() {

@@ -18,7 +18,10 @@ void Lookup(HMODULE module, const char* name, Function& function) {
       reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
+bool newerHidden = false;
+
 const NewerUser32& Newer() {
+  static const NewerUser32 none;
   static const NewerUser32 functions = [] {
     NewerUser32 found;
     const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
@@ -27,7 +30,7 @@ const NewerUser32& Newer() {
     Lookup(user32, "SystemParametersInfoForDpi", found.systemParametersInfoForDpi);
     return found;
   }();
-  return functions;
+  return newerHidden ? none : functions;
 }
 
 int ScreenDpi() {
@@ -93,12 +96,17 @@ bool MessageFont(int dpi, LOGFONTW& font) {
     font = metrics.lfMessageFont;
     return true;
   }
-  // Without it the metrics are those of the screen's DPI.
+  // Without it the metrics are those of the screen's DPI, rounded there.
+  // Taken back to the design's DPI first, the height at `dpi` is the one
+  // the newer function gives; scaled directly from the screen's, a font
+  // moved from 144 to 192 DPI came out a pixel taller.
   if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
   font = metrics.lfMessageFont;
-  font.lfHeight = ::MulDiv(font.lfHeight, dpi, ScreenDpi());
+  font.lfHeight = ::MulDiv(::MulDiv(font.lfHeight, kDesignDpi, ScreenDpi()), dpi, kDesignDpi);
   return true;
 }
+
+void HideNewerDpiFunctions(bool hidden) { newerHidden = hidden; }
 
 void FollowDpi(HWND control, FollowsDpi& follower) {
   ::SetWindowSubclass(control, PassDpiChange, 0, reinterpret_cast<DWORD_PTR>(&follower));

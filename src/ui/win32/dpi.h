@@ -23,6 +23,12 @@ RECT FrameAround(HWND hwnd, const RECT& client, int dpi);
 // The system's message font as drawn at `dpi`; false when the system gives none.
 bool MessageFont(int dpi, LOGFONTW& font);
 
+// A test seam: hides GetDpiForWindow, AdjustWindowRectExForDpi and
+// SystemParametersInfoForDpi, which wine has, so that the paths of the
+// Windows versions without them (7, 8.1) run under test too. Set before the
+// first window is made: fonts are kept per DPI.
+void HideNewerDpiFunctions(bool hidden);
+
 // A control that lays itself out again when its window's DPI changes.
 class FollowsDpi {
  public:
