@@ -16,6 +16,13 @@ VERSION = os.environ.get("KVR507_VERSION", "")
 APP_ID = os.environ.get("KVR507_APP_ID", "")
 PUBLISHER = os.environ.get("KVR507_PUBLISHER", "")
 
+# The Debian packages, one per architecture: the variable that names the
+# file, and what runs its program here (another processor's under qemu-user).
+DEBS = {
+    "amd64": ("KVR507_DEB", []),
+    "arm64": ("KVR507_DEB_ARM64", ["qemu-aarch64-static"]),
+}
+
 
 def artifact(variable):
     """The path of an artifact named by the build, which must exist."""
