@@ -76,49 +76,51 @@ class DebianPackage(unittest.TestCase):
         for root in cls.roots.values():
             shutil.rmtree(root, ignore_errors=True)
 
-    def each_package(self):
-        """(architecture, .deb) of every package, each in a subtest."""
+    def test_file_name_and_fields(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
-                yield arch, deb
+                self.assertEqual(deb.name, f"kvr507_{VERSION}_{arch}.deb")
+                fields = control_fields(deb)
+                for name, value in (("Package", "kvr507"), ("Version", VERSION),
+                                    ("Architecture", arch), ("Section", "utils"),
+                                    ("Priority", "optional")):
+                    self.assertEqual(fields.get(name), value, name)
+                self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
+                synopsis, *long_lines = fields.get("Description", "").split("\n")
+                self.assertTrue(synopsis, "no short description")
+                self.assertGreaterEqual(len(long_lines), 3, "no long description")
 
-    def test_file_name_and_fields(self):
-        for arch, deb in self.each_package():
-            self.assertEqual(deb.name, f"kvr507_{VERSION}_{arch}.deb")
-            fields = control_fields(deb)
-            for name, value in (("Package", "kvr507"), ("Version", VERSION),
-                                ("Architecture", arch), ("Section", "utils"),
-                                ("Priority", "optional")):
-                self.assertEqual(fields.get(name), value, name)
-            self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
-            synopsis, *long_lines = fields.get("Description", "").split("\n")
-            self.assertTrue(synopsis, "no short description")
-            self.assertGreaterEqual(len(long_lines), 3, "no long description")
-
-    def test_depends_are_what_dpkg_shlibdeps_finds(self):
-        for arch, deb in self.each_package():
-            # dpkg-shlibdeps wants a source package's control file in its
-            # folder, and looks in the libraries of the architecture it is told.
-            with tempfile.TemporaryDirectory() as folder:
-                (Path(folder) / "debian").mkdir()
-                (Path(folder) / "debian" / "control").write_text(
-                    "Source: kvr507\n\nPackage: kvr507\nArchitecture: any\n")
-                found = run(["dpkg-shlibdeps", "-O", str(self.roots[arch] / PROGRAM)],
-                            cwd=folder, env=dict(os.environ, DEB_HOST_ARCH=arch)).stdout
-            depends = re.search(r"^shlibs:Depends=(.*)$", found, re.M).group(1)
-            print(f"\n{arch} Depends: {depends}")
-            self.assertEqual(control_fields(deb).get("Depends"), depends)
-            self.assertIn("libqt6widgets6", depends)
+    def test_depends_are_what_dpkg_shlibdeps_finds_and_the_same_for_each(self):
+        found_depends = {}
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                # dpkg-shlibdeps wants a source package's control file in its
+                # folder, and looks in the libraries of the architecture it is told.
+                with tempfile.TemporaryDirectory() as folder:
+                    (Path(folder) / "debian").mkdir()
+                    (Path(folder) / "debian" / "control").write_text(
+                        "Source: kvr507\n\nPackage: kvr507\nArchitecture: any\n")
+                    found = run(["dpkg-shlibdeps", "-O", str(self.roots[arch] / PROGRAM)],
+                                cwd=folder, env=dict(os.environ, DEB_HOST_ARCH=arch)).stdout
+                depends = re.search(r"^shlibs:Depends=(.*)$", found, re.M).group(1)
+                print(f"\n{arch} Depends: {depends}")
+                self.assertEqual(control_fields(deb).get("Depends"), depends)
+                self.assertIn("libqt6widgets6", depends)
+                found_depends[arch] = depends
+        # One program: a library that only one build needs is one it links
+        # without using it.
+        self.assertEqual(len(set(found_depends.values())), 1, found_depends)
 
     def test_contents_are_exactly_the_installed_layout(self):
-        for _, deb in self.each_package():
-            self.check_contents(deb)
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                self.check_contents(deb)
 
     def test_the_files_but_the_program_are_the_same_in_each_package(self):
-        for arch, _ in self.each_package():
-            root = self.roots[arch]
-            self.assertEqual([f for f in expected_files() if f != PROGRAM
-                              and (root / f).read_bytes() != (self.root / f).read_bytes()], [])
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                self.assertEqual([f for f in expected_files() if f != PROGRAM
+                                  and (root / f).read_bytes() != (self.root / f).read_bytes()], [])
 
     def check_contents(self, deb):
         data = run(["dpkg-deb", "--fsys-tarfile", str(deb)], text=False).stdout
@@ -137,21 +139,23 @@ class DebianPackage(unittest.TestCase):
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
     def test_lintian_reports_no_error_or_warning(self):
-        for arch, deb in self.each_package():
-            result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
-                          "--display-info", str(deb)], check=False, timeout=600)
-            tags = result.stdout.strip()
-            print(f"\nlintian ({arch}): {tags or 'no tags'}")
-            self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
-            self.assertNotRegex(tags, r"(?m)^[EW]:")
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
+                              "--display-info", str(deb)], check=False, timeout=600)
+                tags = result.stdout.strip()
+                print(f"\nlintian ({arch}): {tags or 'no tags'}")
+                self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
+                self.assertNotRegex(tags, r"(?m)^[EW]:")
 
     def test_apt_resolves_its_dependencies(self):
-        for arch, deb in self.each_package():
-            # A simulation only: it changes nothing on the machine.
-            result = run(["apt-get", "install", "--simulate", str(deb.resolve())], timeout=600)
-            name = rf"kvr507(:{arch})?"
-            self.assertRegex(result.stdout, rf"Inst {name} \(?{re.escape(VERSION)}"
-                                            rf"|{name} is already the newest version \({re.escape(VERSION)}\)")
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                # A simulation only: it changes nothing on the machine.
+                result = run(["apt-get", "install", "--simulate", str(deb.resolve())], timeout=600)
+                name = rf"kvr507(:{arch})?"
+                self.assertRegex(result.stdout, rf"Inst {name} \(?{re.escape(VERSION)}"
+                                                rf"|{name} is already the newest version \({re.escape(VERSION)}\)")
 
     def test_desktop_entry_and_appstream_data_validate(self):
         desktop = self.root / f"usr/share/applications/{APP_ID}.desktop"
