@@ -1,7 +1,7 @@
 """The program under test, started from the command in KVR507_COMMAND, a
 CMake list (arguments separated by ";"): the program file itself, or wine and
 the Windows program file. Under wine every launcher gets a private wine
-prefix, made once and removed by `close`."""
+prefix, copied from the booted one and removed by `close`."""
 
 import os
 import shutil
@@ -12,11 +12,15 @@ from pathlib import Path
 
 from desktop import DesktopError
 
+# The scripts that make the test prefixes.
+WINE_TOOLS = Path(__file__).resolve().parent.parent / "wine"
+
 
 class WinePrefix:
     """A private wine prefix in a temporary folder, made ready by the
-    constructor, with the screen's DPI `dpi` when it is given; `env` runs wine
-    in it, `remove` ends its server and deletes it."""
+    constructor as a copy of the booted one at the screen's DPI `dpi` (wine's
+    own when it is None); `env` runs wine in it, `remove` ends its server and
+    deletes it."""
 
     def __init__(self, env, name="kvr507-wine-", dpi=None):
         self.path = Path(tempfile.mkdtemp(prefix=name))
@@ -24,17 +28,13 @@ class WinePrefix:
         # the prefix installs into the user's home folder.
         self.env = dict(env, WINEPREFIX=str(self.path), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        steps = [["wineboot", "-i"]]
-        if dpi is not None:
-            steps.append(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                          "/t", "REG_DWORD", "/d", str(dpi), "/f"])
-        for step in steps + [["wineserver", "-w"]]:
-            try:
-                subprocess.run(step, env=self.env, check=True, timeout=300,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-                self.remove()
-                raise DesktopError(f"making the wine prefix failed: {e}")
+        setup = [WINE_TOOLS / "wine-prefix", self.path, "setup", str(dpi or 96)]
+        try:
+            subprocess.run(setup, env=self.env, check=True, timeout=300, text=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+            self.remove()
+            raise DesktopError(f"making the wine prefix failed: {e}; {e.stderr}")
 
     def remove(self):
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60,

@@ -5,6 +5,7 @@ import os
 import subprocess
 import sys
 from pathlib import Path
+from typing import NamedTuple
 
 HERE = Path(__file__).resolve().parent
 # The e2e helpers drive the programs here too: the desktop, the screens; and
@@ -16,11 +17,20 @@ VERSION = os.environ.get("KVR507_VERSION", "")
 APP_ID = os.environ.get("KVR507_APP_ID", "")
 PUBLISHER = os.environ.get("KVR507_PUBLISHER", "")
 
-# The Debian packages, one per architecture: the variable that names the
-# file, and what runs its program here (another processor's under qemu-user).
+
+class Deb(NamedTuple):
+    """A Debian package of one architecture, as the tests find and read it."""
+    variable: str  # names the file
+    runner: list  # runs its program here: another processor's under qemu-user
+    objdump: str  # disassembles its program
+    protection: tuple  # instructions that control-flow protection puts in
+
+
 DEBS = {
-    "amd64": ("KVR507_DEB", []),
-    "arm64": ("KVR507_DEB_ARM64", ["qemu-aarch64-static"]),
+    "amd64": Deb("KVR507_DEB", [], "objdump", ("endbr64",)),
+    # Return addresses signed (PAC) and indirect branches' targets marked (BTI).
+    "arm64": Deb("KVR507_DEB_ARM64", ["qemu-aarch64-static"], "aarch64-linux-gnu-objdump",
+                 ("paciasp", "bti")),
 }
 
 

@@ -37,9 +37,21 @@ def expected_files():
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"] = 0o644
-    for name in ("README", "LICENSE", "copyright", "changelog.gz"):
+    for name in ("README", "copyright", "changelog.gz"):
         files[f"usr/share/doc/kvr507/{name}"] = 0o644
     return files
+
+
+def hardening_exceptions(arch):
+    """What hardening-check cannot find in the program of `arch`: the
+    control-flow marking, which it knows on x86 only (IBT, SHSTK; arm64 has
+    BTI, PAC), and which the linker gives a program only if its C library's
+    start files carry it too (Debian 12's do not)."""
+    if arch not in ("amd64", "i386"):
+        return ["--nocfprotection"]
+    start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
+    marked = "IBT" in run(["readelf", "-n", start_file]).stdout
+    return [] if marked else ["--nocfprotection"]
 
 
 def control_fields(deb):
@@ -67,7 +79,7 @@ class DebianPackage(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.debs = {arch: artifact(variable) for arch, (variable, _) in DEBS.items()}
+        cls.debs = {arch: artifact(deb.variable) for arch, deb in DEBS.items()}
         cls.roots = {arch: extract(deb) for arch, deb in cls.debs.items()}
         cls.root = next(iter(cls.roots.values()))
 
@@ -138,15 +150,31 @@ class DebianPackage(unittest.TestCase):
                              (0, 0, 0), member.name)
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
-    def test_lintian_reports_no_error_or_warning(self):
+    def test_lintian_reports_nothing(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
-                result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
-                              "--display-info", str(deb)], check=False, timeout=600)
+                result = run(["lintian", "--fail-on", "error,warning,info,pedantic",
+                              "--tag-display-limit", "0", "--display-info", "--pedantic",
+                              str(deb)], check=False, timeout=600)
                 tags = result.stdout.strip()
-                print(f"\nlintian ({arch}): {tags or 'no tags'}")
-                self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
-                self.assertNotRegex(tags, r"(?m)^[EW]:")
+                self.assertEqual((result.returncode, tags), (0, ""), result.stderr)
+
+    def test_program_is_hardened(self):
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                program = root / PROGRAM
+                result = run(["hardening-check", *hardening_exceptions(arch), str(program)],
+                             check=False)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                # Built for control-flow protection, whatever the start files allow.
+                code = run([DEBS[arch].objdump, "-d", str(program)]).stdout
+                for instruction in DEBS[arch].protection:
+                    self.assertRegex(code, rf"\s{instruction}\b")
+
+    def test_recommends_the_wayland_platform_plugin(self):
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                self.assertEqual(control_fields(deb).get("Recommends"), "qt6-wayland")
 
     def test_apt_resolves_its_dependencies(self):
         for arch, deb in self.debs.items():
@@ -189,7 +217,7 @@ class DebianPackage(unittest.TestCase):
             self.assertIn(told, readme)
         # Nothing of building, and no pointer to a file the package lacks.
         self.assertNotRegex(readme, r"(?i)cmake|\./(test|dist|run)\b|\bbuild/|\]\(|\.md\b")
-        self.assertIn("LICENSE", readme)
+        self.assertIn("file copyright", readme)
 
     def test_man_page_formats_without_warnings(self):
         page = self.root / "usr/share/man/man1/kvr507.1.gz"
@@ -213,7 +241,7 @@ class ExtractedProgram(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.roots = {arch: extract(artifact(variable)) for arch, (variable, _) in DEBS.items()}
+        cls.roots = {arch: extract(artifact(deb.variable)) for arch, deb in DEBS.items()}
         cls.root = cls.roots["amd64"]
 
     @classmethod
@@ -222,10 +250,16 @@ class ExtractedProgram(unittest.TestCase):
             shutil.rmtree(root, ignore_errors=True)
 
     def test_smoke_scenarios(self):
-        for arch, (_, runner) in DEBS.items():
+        for arch, deb in DEBS.items():
             with self.subTest(arch):
-                result = run_smoke(runner + [self.roots[arch] / PROGRAM])
+                result = run_smoke(deb.runner + [self.roots[arch] / PROGRAM])
                 self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_wayland_fallback_with_the_recommended_plugin(self):
+        installed = run(["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], check=False).stdout
+        self.assertEqual(installed, "install ok installed", "qt6-wayland is not installed")
+        result = run_smoke([self.root / PROGRAM], ["test_wayland"])
+        self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_menu_entry_starts_it_in_the_home_folder_from_each_launcher(self):
         self.map_menu_entry_into_root()

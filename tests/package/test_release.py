@@ -16,7 +16,7 @@ from pathlib import Path
 from artifacts import DEBS, HERE, artifact, run
 
 SOURCE = HERE.parents[1]
-ARTIFACTS = [variable for variable, _ in DEBS.values()] + ["KVR507_ZIP", "KVR507_SETUP"]
+ARTIFACTS = [deb.variable for deb in DEBS.values()] + ["KVR507_ZIP", "KVR507_SETUP"]
 
 
 class Checksums(unittest.TestCase):

@@ -23,8 +23,8 @@ class ProgramTest : public testing::Test {
  protected:
   // The program's start-up, `beforeRun` at its end, then `whileRunning`
   // inside its message loop. Before Run returns, its windows are gone.
-  void Run(const std::function<void()>& whileRunning,
-           const std::function<void()>& beforeRun = [] {}) {
+  void Run(
+      const std::function<void()>& whileRunning, const std::function<void()>& beforeRun = [] {}) {
     app_testing::StartUp(app);
     beforeRun();
     backend.loop = [&] {

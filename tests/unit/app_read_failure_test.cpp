@@ -24,14 +24,14 @@ namespace os = textfile::os;
 struct ReadFailureCase {
   const char* name;
   const char* data;
-  std::uint32_t openError;   // 0: the open succeeds
-  std::uint32_t readError;   // of the first two reads after the open; 0: none
-  const char* startUpBox;    // the error box's message at start-up, "" for none
+  std::uint32_t openError;  // 0: the open succeeds
+  std::uint32_t readError;  // of the first two reads after the open; 0: none
+  const char* startUpBox;   // the error box's message at start-up, "" for none
   // The first tick:
-  const char* shown;         // the line it puts on top, "" for none
-  const char* tickBox;       // the error box's message, "" for none
+  const char* shown;    // the line it puts on top, "" for none
+  const char* tickBox;  // the error box's message, "" for none
   // A read between the two ticks, as DoRead makes it:
-  int wErr;                  // -1: an exception escapes the reader
+  int wErr;  // -1: an exception escapes the reader
   // The next tick, once the failures are over:
   const char* shownNext;
 };
@@ -105,17 +105,17 @@ TEST_P(ReadFailureTest, ShowsAndReturnsWhatThePolicySays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReadFailureTest,
-    testing::Values(
-        ReadFailureCase{"ReadError", "x\n", 0, os::kErrorAccessDenied, "", kErrorLine.c_str(), "",
-                        999, ">>x<<"},
-        ReadFailureCase{"OpenFailed", "x\n", os::kErrorFileNotFound, 0, "File not found",
-                        kErrorLine.c_str(), "", 999, kErrorLine.c_str()},
-        ReadFailureCase{"EndOfData", "", 0, 0, "", ">><<", "", 0, ">><<"},
-        // Not an input/output error: it leaves the reader, DoRead and the
-        // tick, and goes to the error box; the count stays, no line goes in,
-        // and the next read goes on where the failed one stopped.
-        ReadFailureCase{"UnknownRunTimeError", "x\n", 0, os::kErrorReadFault, "", "",
-                        "Unknown Run-Time error : 161", -1, ">>x<<"}),
+    testing::Values(ReadFailureCase{"ReadError", "x\n", 0, os::kErrorAccessDenied, "",
+                                    kErrorLine.c_str(), "", 999, ">>x<<"},
+                    ReadFailureCase{"OpenFailed", "x\n", os::kErrorFileNotFound, 0,
+                                    "File not found", kErrorLine.c_str(), "", 999,
+                                    kErrorLine.c_str()},
+                    ReadFailureCase{"EndOfData", "", 0, 0, "", ">><<", "", 0, ">><<"},
+                    // Not an input/output error: it leaves the reader, DoRead and the
+                    // tick, and goes to the error box; the count stays, no line goes in,
+                    // and the next read goes on where the failed one stopped.
+                    ReadFailureCase{"UnknownRunTimeError", "x\n", 0, os::kErrorReadFault, "", "",
+                                    "Unknown Run-Time error : 161", -1, ">>x<<"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

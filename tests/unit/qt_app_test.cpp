@@ -115,8 +115,7 @@ TEST_F(QtProgramTest, MissingFileAnsweredOkGivesSevenErrorLinesAfterSevenTicks) 
         std::fprintf(stderr, QCoreApplication::instance() == nullptr ? "ENDED\n" : "QT LEFT\n");
         std::exit(0);
       },
-      testing::ExitedWithCode(0),
-      "BOX FIRST ON SCREEN\nSEVEN ERROR LINES\nLABELS APART\nENDED\n");
+      testing::ExitedWithCode(0), "BOX FIRST ON SCREEN\nSEVEN ERROR LINES\nLABELS APART\nENDED\n");
 }
 
 TEST_F(QtProgramTest, MissingFileAnsweredCancelEndsTheProgramWithExitCodeZero) {

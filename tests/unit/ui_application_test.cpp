@@ -46,9 +46,9 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
   };
   backend.log.clear();
   app.Run();
-  EXPECT_EQ(backend.log, (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop",
-                              "OnTimer clock", "Destroy timer", "Destroy Second", "Destroy timer",
-                              "Destroy Probe", "End"}));
+  EXPECT_EQ(backend.log,
+            (Log{"Show Probe", "OnActivate self", "main activated", "RunLoop", "OnTimer clock",
+                 "Destroy timer", "Destroy Second", "Destroy timer", "Destroy Probe", "End"}));
   EXPECT_EQ(app.MainForm(), nullptr);
   EXPECT_EQ(app.FocusedForm(), nullptr);
 }

@@ -22,8 +22,8 @@ void CALLBACK CloseMainWindow(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kvr507-end-" + std::to_string(::GetCurrentProcessId()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("kvr507-end-" + std::to_string(::GetCurrentProcessId()));
   std::filesystem::create_directory(folder);
   std::filesystem::current_path(folder);
   std::ofstream("KVR507datafile.txt") << "a\nb\nc\n";

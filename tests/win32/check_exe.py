@@ -3,15 +3,21 @@
 Windows system DLLs and carries the icon group MAINICON, the manifest (with
 per-monitor DPI awareness and the supported Windows versions) and a version
 resource whose numbers, texts and manifest version agree (and equal VERSION
-when it is given).
+when it is given); hardened: the DLL characteristics of HARDENING (objdump
+-p), no frame-based exception handler (which NO_SEH forbids) and, where the
+file still has its symbols, the stack protector.
 
 As a module: check(path, version) lists the problems; Pe reads program files.
 As a command: check_exe.py PROGRAM.exe [VERSION]."""
+import re
 import struct
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
+# advapi32: the stack protector seeds its guard from the system's random source.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
+               "advapi32.dll"}
 ICON_SIZES = [256, 128, 64, 48, 32, 16]
 RT_ICON, RT_VERSION, RT_GROUP_ICON, RT_MANIFEST = 3, 16, 14, 24
 # Windows 7, 8, 8.1 and 10/11.
@@ -22,6 +28,12 @@ DPI_SETTINGS = {
     "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "PerMonitorV2,PerMonitor",
     "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware": "true/pm",
 }
+# ASLR, DEP; no SEH handler in the image: its exceptions unwind with DWARF
+# tables, and nothing in it puts a handler on the thread's frame chain (a
+# write to %fs:0), which check() looks for; and no compatibility shims for
+# Remote Desktop sessions.
+HARDENING = ["DYNAMIC_BASE", "NX_COMPAT", "NO_SEH", "TERMINAL_SERVICE_AWARE"]
+OBJDUMP = "i686-w64-mingw32-objdump"
 VERSION_TEXTS = ["FileVersion", "ProductVersion", "ProductName", "FileDescription",
                  "OriginalFilename", "LegalCopyright"]
 
@@ -168,6 +180,36 @@ def manifest_problems(manifest):
     return problems
 
 
+def objdump(option, path):
+    return subprocess.run([OBJDUMP, option, str(path)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def dll_characteristics(path):
+    """The names objdump -p lists under DllCharacteristics."""
+    lines = objdump("-p", path).splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("DllCharacteristics"))
+    names = []
+    for line in lines[start + 1:]:
+        if not line.startswith("\t\t"):
+            return names
+        names.append(line.strip())
+    return names
+
+
+def hardening_problems(path):
+    problems = [f"not {flag}" for flag in HARDENING if flag not in dll_characteristics(path)]
+    registrations = [line.strip() for line in objdump("-d", path).splitlines()
+                     if re.search(r"%fs:0x0\b", line)]
+    if registrations:
+        problems.append(f"touches the frame chain of exception handlers, {registrations[0]!r}, "
+                        "though NO_SEH says it has none")
+    symbols = objdump("-t", path)
+    if "[  0]" in symbols and "___stack_chk_fail" not in symbols:
+        problems.append("built without the stack protector (no ___stack_chk_fail)")
+    return problems
+
+
 def check(path, expected_version=None):
     with open(path, "rb") as f:
         pe = Pe(f.read())
@@ -206,7 +248,7 @@ def check(path, expected_version=None):
         problems.append("no version resource (VERSIONINFO 1)")
     else:
         problems += version_problems(version, manifest, expected_version)
-    return problems
+    return problems + hardening_problems(path)
 
 
 def main():
@@ -214,7 +256,7 @@ def main():
         sys.exit("usage: check_exe.py PROGRAM.exe [VERSION]")
     try:
         problems = check(*sys.argv[1:])
-    except (OSError, ValueError, struct.error) as error:
+    except (OSError, ValueError, struct.error, subprocess.CalledProcessError) as error:
         problems = [f"cannot read it: {error}"]
     for problem in problems:
         print(f"{sys.argv[1]}: {problem}", file=sys.stderr)

@@ -49,10 +49,9 @@ native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::strin
 
   std::wstring* const outer = clipboardText;
   clipboardText = &copy;
-  const HHOOK hook =
-      RunsUnderWine()
-          ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId())
-          : nullptr;
+  const HHOOK hook = RunsUnderWine() ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr,
+                                                           ::GetCurrentThreadId())
+                                     : nullptr;
 
   // Before the first window is up the box is modal for the whole program.
   const HWND owner = ::GetActiveWindow();
