@@ -1,7 +1,9 @@
 """Start-up time, idle CPU and peak memory of the program, on a private X
 desktop (Xvfb with openbox), against two yardsticks: a minimal Qt Widgets
 program that shows two empty windows alike, and a plain Qt program that does
-the program's job straight on Qt, which shows what our own layers cost.
+the program's job straight on Qt, which shows what our own layers cost; and,
+when it is given, the program's arm64 build under qemu-user against the
+native one, in the same rounds.
 
 Start-up is timed from exec until both windows are mapped, polled with
 xdotool, the same way for every program. The time until the header is in the
@@ -11,7 +13,7 @@ first batch of readings is in the box (for the empty windows, after the same
 time). The three programs take turns run by run; each ratio is the median of
 the ratios of the rounds.
 
-usage: startup.py PROGRAM MINIMAL_QT PLAIN_QT [--runs N] [--idle SECONDS]
+usage: startup.py PROGRAM MINIMAL_QT PLAIN_QT [--arm64 PROGRAM] [--runs N] [--idle SECONDS]
 """
 
 import argparse
@@ -30,6 +32,7 @@ from screens import DATA_FILE, HEADER, MAIN, READINGS, batch_complete, copy_read
 
 POLL = 0.01
 SETTLE = 4.0  # seconds: the program's first batch of seven reads is done by then
+OURS = ("kvr507", "arm64")
 
 
 def cpu_seconds(pid):
@@ -48,15 +51,15 @@ def peak_rss_kb(pid):
 class Run:
     """One start of a program in a fresh directory with a small data file."""
 
-    def __init__(self, desktop, program):
+    def __init__(self, desktop, argv):
         self.desktop = desktop
         self.dir = tempfile.TemporaryDirectory(prefix="kvr507-bench-")
         (Path(self.dir.name) / DATA_FILE).write_bytes(b"a\nb\nc\n")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([program], cwd=self.dir.name, env=desktop.env(),
+        self.process = subprocess.Popen(argv, cwd=self.dir.name, env=desktop.env(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: desktop.windows(MAIN) and desktop.windows(READINGS), 30,
-                   f"both windows of {program}", interval=POLL)
+                   f"both windows of {argv[-1]}", interval=POLL)
         self.mapped = time.monotonic() - self.started
 
     def wait_header(self):
@@ -99,7 +102,7 @@ def measure(desktop, programs, runs, idle):
                 mapped[name].append(run.mapped)
                 rss[name].append(peak_rss_kb(run.process.pid))
             # Closing its main window ends only our program.
-            run.end(politely=name == "kvr507")
+            run.end(politely=name in OURS)
 
     run = Run(desktop, programs["kvr507"])
     run.wait_batch()
@@ -126,6 +129,10 @@ def measure(desktop, programs, runs, idle):
           f"rss/plain-qt peak: {med_rss['plain']:.0f} kB")
     print(f"rss/minimal-qt ratio: {ratio(rss, 'minimal'):.2f} (target <= 1.20)")
     print(f"rss/plain-qt ratio: {ratio(rss, 'plain'):.2f} (target <= 1.05)")
+    if "arm64" in programs:
+        arm64_ratio = statistics.median(a / b for a, b in zip(mapped["arm64"], mapped["kvr507"]))
+        print(f"startup/kvr507 arm64 under qemu windows mapped: {med['arm64'] * 1000:.0f} ms, "
+              f"{arm64_ratio:.2f} times the native program's")
 
 
 def main():
@@ -133,12 +140,15 @@ def main():
     parser.add_argument("program")
     parser.add_argument("minimal_qt")
     parser.add_argument("plain_qt")
+    parser.add_argument("--arm64", help="the program's arm64 build, run under qemu-aarch64-static")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--idle", type=float, default=30.0)
     args = parser.parse_args()
     # Absolute, since each run has a working directory of its own.
-    programs = {name: str(Path(path).resolve()) for name, path in
+    programs = {name: [str(Path(path).resolve())] for name, path in
                 (("kvr507", args.program), ("minimal", args.minimal_qt), ("plain", args.plain_qt))}
+    if args.arm64:
+        programs["arm64"] = ["qemu-aarch64-static", str(Path(args.arm64).resolve())]
     with Desktop() as desktop:
         measure(desktop, programs, args.runs, args.idle)
 

@@ -92,6 +92,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  # Debian's name of the target's architecture (CPack would take the build
+  # machine's); ./dist runs dpkg-shlibdeps for it.
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_CXX_COMPILER_TARGET} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 # Qt's Wayland platform plugin: without it, on a Wayland session with no X
 # display beside it, the program cannot start.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)

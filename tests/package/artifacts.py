@@ -5,6 +5,7 @@ import os
 import subprocess
 import sys
 from pathlib import Path
+from typing import NamedTuple
 
 HERE = Path(__file__).resolve().parent
 # The e2e helpers drive the programs here too: the desktop, the screens; and
@@ -15,6 +16,27 @@ sys.path.insert(0, str(HERE.parent / "win32"))
 VERSION = os.environ.get("KVR507_VERSION", "")
 APP_ID = os.environ.get("KVR507_APP_ID", "")
 PUBLISHER = os.environ.get("KVR507_PUBLISHER", "")
+
+
+class Deb(NamedTuple):
+    """A Debian package of one architecture, as the tests find and read it."""
+    variable: str  # names the file
+    runner: list  # runs its program here: another processor's under qemu-user
+    objdump: str  # disassembles its program
+    protection: tuple  # instructions that control-flow protection puts in
+    lintian_exceptions: tuple = ()  # tags that its compiler cannot avoid
+
+
+DEBS = {
+    "amd64": Deb("KVR507_DEB", [], "objdump", ("endbr64",)),
+    # Return addresses signed (PAC) and indirect branches' targets marked
+    # (BTI). Built with clang, which fortifies no printf-like call in C++
+    # with this C library (its checked wrappers need GCC's __va_arg_pack):
+    # lintian then finds no fortified call it counts, although there are
+    # some, as hardening-check reports.
+    "arm64": Deb("KVR507_DEB_ARM64", ["qemu-aarch64-static"], "aarch64-linux-gnu-objdump",
+                 ("paciasp", "bti"), ("hardening-no-fortify-functions",)),
+}
 
 
 def artifact(variable):

@@ -1,6 +1,7 @@
-"""The Debian package as it ships: its fields, its files, lintian, what apt
-makes of it, the validators of its desktop entry, AppStream data and man page;
-then the program it installs, extracted into a private root, end to end."""
+"""The Debian packages as they ship, one per architecture: their fields, their
+files, lintian, what apt makes of them, the validators of the desktop entry,
+AppStream data and man page; then the program each installs, extracted into a
+private root, end to end (another processor's under qemu-user)."""
 
 import configparser
 import gzip
@@ -15,11 +16,9 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from artifacts import APP_ID, VERSION, artifact, run
+from artifacts import APP_ID, DEBS, VERSION, artifact, run
 from smoke import run_smoke
 
-# The Debian packages, one per architecture, as the build names them.
-DEBS = [("amd64", "KVR507_DEB")]
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 PROGRAM = "usr/bin/kvr507"
 # What the menu entry runs: a script that starts the program in the home folder.
@@ -43,15 +42,13 @@ def expected_files():
     return files
 
 
-def packages():
-    """(architecture, .deb) of each package built."""
-    return [(architecture, artifact(variable)) for architecture, variable in DEBS]
-
-
-def hardening_exceptions():
-    """What hardening-check cannot find in any program of this system: the
-    control-flow marking (IBT, SHSTK), which the linker gives a program only
-    if its C library's start files carry it too (Debian 12's do not)."""
+def hardening_exceptions(arch):
+    """What hardening-check cannot find in the program of `arch`: the
+    control-flow marking, which it knows on x86 only (IBT, SHSTK; arm64 has
+    BTI, PAC), and which the linker gives a program only if its C library's
+    start files carry it too (Debian 12's do not)."""
+    if arch not in ("amd64", "i386"):
+        return ["--nocfprotection"]
     start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
     marked = "IBT" in run(["readelf", "-n", start_file]).stdout
     return [] if marked else ["--nocfprotection"]
@@ -77,41 +74,68 @@ def extract(deb):
 
 
 class DebianPackage(unittest.TestCase):
+    """What each architecture's package must hold (a subtest each), and the
+    files all share, checked in the first and compared in the others."""
+
     @classmethod
     def setUpClass(cls):
-        cls.deb = artifact("KVR507_DEB")
-        cls.root = extract(cls.deb)
+        cls.debs = {arch: artifact(deb.variable) for arch, deb in DEBS.items()}
+        cls.roots = {arch: extract(deb) for arch, deb in cls.debs.items()}
+        cls.root = next(iter(cls.roots.values()))
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.root, ignore_errors=True)
+        for root in cls.roots.values():
+            shutil.rmtree(root, ignore_errors=True)
 
     def test_file_name_and_fields(self):
-        self.assertEqual(self.deb.name, f"kvr507_{VERSION}_amd64.deb")
-        fields = control_fields(self.deb)
-        for name, value in (("Package", "kvr507"), ("Version", VERSION),
-                            ("Architecture", "amd64"), ("Section", "utils"),
-                            ("Priority", "optional")):
-            self.assertEqual(fields.get(name), value, name)
-        self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
-        synopsis, *long_lines = fields.get("Description", "").split("\n")
-        self.assertTrue(synopsis, "no short description")
-        self.assertGreaterEqual(len(long_lines), 3, "no long description")
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                self.assertEqual(deb.name, f"kvr507_{VERSION}_{arch}.deb")
+                fields = control_fields(deb)
+                for name, value in (("Package", "kvr507"), ("Version", VERSION),
+                                    ("Architecture", arch), ("Section", "utils"),
+                                    ("Priority", "optional")):
+                    self.assertEqual(fields.get(name), value, name)
+                self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
+                synopsis, *long_lines = fields.get("Description", "").split("\n")
+                self.assertTrue(synopsis, "no short description")
+                self.assertGreaterEqual(len(long_lines), 3, "no long description")
 
-    def test_depends_are_what_dpkg_shlibdeps_finds(self):
-        # dpkg-shlibdeps wants a source package's control file in its folder.
-        with tempfile.TemporaryDirectory() as folder:
-            (Path(folder) / "debian").mkdir()
-            (Path(folder) / "debian" / "control").write_text(
-                "Source: kvr507\n\nPackage: kvr507\nArchitecture: any\n")
-            found = run(["dpkg-shlibdeps", "-O", str(self.root / PROGRAM)],
-                        cwd=folder).stdout
-        depends = re.search(r"^shlibs:Depends=(.*)$", found, re.M).group(1)
-        self.assertEqual(control_fields(self.deb).get("Depends"), depends)
-        self.assertIn("libqt6widgets6", depends)
+    def test_depends_are_what_dpkg_shlibdeps_finds_and_the_same_for_each(self):
+        found_depends = {}
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                # dpkg-shlibdeps wants a source package's control file in its
+                # folder, and looks in the libraries of the architecture it is told.
+                with tempfile.TemporaryDirectory() as folder:
+                    (Path(folder) / "debian").mkdir()
+                    (Path(folder) / "debian" / "control").write_text(
+                        "Source: kvr507\n\nPackage: kvr507\nArchitecture: any\n")
+                    found = run(["dpkg-shlibdeps", "-O", str(self.roots[arch] / PROGRAM)],
+                                cwd=folder, env=dict(os.environ, DEB_HOST_ARCH=arch)).stdout
+                depends = re.search(r"^shlibs:Depends=(.*)$", found, re.M).group(1)
+                print(f"\n{arch} Depends: {depends}")
+                self.assertEqual(control_fields(deb).get("Depends"), depends)
+                self.assertIn("libqt6widgets6", depends)
+                found_depends[arch] = depends
+        # One program: a library that only one build needs is one it links
+        # without using it.
+        self.assertEqual(len(set(found_depends.values())), 1, found_depends)
 
     def test_contents_are_exactly_the_installed_layout(self):
-        data = run(["dpkg-deb", "--fsys-tarfile", str(self.deb)], text=False).stdout
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                self.check_contents(deb)
+
+    def test_the_files_but_the_program_are_the_same_in_each_package(self):
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                self.assertEqual([f for f in expected_files() if f != PROGRAM
+                                  and (root / f).read_bytes() != (self.root / f).read_bytes()], [])
+
+    def check_contents(self, deb):
+        data = run(["dpkg-deb", "--fsys-tarfile", str(deb)], text=False).stdout
         members = tarfile.open(fileobj=io.BytesIO(data)).getmembers()
         files = {m.name.removeprefix("./"): m.mode for m in members if not m.isdir()}
         folders = {m.name.removeprefix("./").rstrip("/") for m in members if m.isdir()} - {"", "."}
@@ -127,36 +151,41 @@ class DebianPackage(unittest.TestCase):
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
     def test_lintian_reports_nothing(self):
-        for architecture, deb in packages():
-            with self.subTest(architecture):
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                exceptions = DEBS[arch].lintian_exceptions
                 result = run(["lintian", "--fail-on", "error,warning,info,pedantic",
                               "--tag-display-limit", "0", "--display-info", "--pedantic",
+                              *(["--suppress-tags", ",".join(exceptions)] if exceptions else []),
                               str(deb)], check=False, timeout=600)
                 tags = result.stdout.strip()
                 self.assertEqual((result.returncode, tags), (0, ""), result.stderr)
 
     def test_program_is_hardened(self):
-        for architecture, deb in packages():
-            with self.subTest(architecture):
-                root = extract(deb)
-                try:
-                    program = root / PROGRAM
-                    result = run(["hardening-check", *hardening_exceptions(), str(program)],
-                                 check=False)
-                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-                    # Built for control-flow protection, whatever the start files allow.
-                    self.assertIn("endbr64", run(["objdump", "-d", str(program)]).stdout)
-                finally:
-                    shutil.rmtree(root, ignore_errors=True)
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                program = root / PROGRAM
+                result = run(["hardening-check", *hardening_exceptions(arch), str(program)],
+                             check=False)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                # Built for control-flow protection, whatever the start files allow.
+                code = run([DEBS[arch].objdump, "-d", str(program)]).stdout
+                for instruction in DEBS[arch].protection:
+                    self.assertRegex(code, rf"\s{instruction}\b")
 
     def test_recommends_the_wayland_platform_plugin(self):
-        self.assertEqual(control_fields(self.deb).get("Recommends"), "qt6-wayland")
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                self.assertEqual(control_fields(deb).get("Recommends"), "qt6-wayland")
 
     def test_apt_resolves_its_dependencies(self):
-        # A simulation only: it changes nothing on the machine.
-        result = run(["apt-get", "install", "--simulate", str(self.deb.resolve())], timeout=600)
-        self.assertRegex(result.stdout, rf"Inst kvr507 \(?{re.escape(VERSION)}"
-                                        rf"|kvr507 is already the newest version \({re.escape(VERSION)}\)")
+        for arch, deb in self.debs.items():
+            with self.subTest(arch):
+                # A simulation only: it changes nothing on the machine.
+                result = run(["apt-get", "install", "--simulate", str(deb.resolve())], timeout=600)
+                name = rf"kvr507(:{arch})?"
+                self.assertRegex(result.stdout, rf"Inst {name} \(?{re.escape(VERSION)}"
+                                                rf"|{name} is already the newest version \({re.escape(VERSION)}\)")
 
     def test_desktop_entry_and_appstream_data_validate(self):
         desktop = self.root / f"usr/share/applications/{APP_ID}.desktop"
@@ -209,25 +238,29 @@ class DebianPackage(unittest.TestCase):
 
 
 class ExtractedProgram(unittest.TestCase):
-    """The program file of the package, run where dpkg-deb -x put it."""
+    """The program file of each package, run where dpkg-deb -x put it; the
+    menu entry, the same in all, from the native one."""
 
     @classmethod
     def setUpClass(cls):
-        cls.root = extract(artifact("KVR507_DEB"))
-        cls.program = cls.root / PROGRAM
+        cls.roots = {arch: extract(artifact(deb.variable)) for arch, deb in DEBS.items()}
+        cls.root = cls.roots["amd64"]
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.root, ignore_errors=True)
+        for root in cls.roots.values():
+            shutil.rmtree(root, ignore_errors=True)
 
     def test_smoke_scenarios(self):
-        result = run_smoke([self.program])
-        self.assertEqual(result.returncode, 0, result.stdout)
+        for arch, deb in DEBS.items():
+            with self.subTest(arch):
+                result = run_smoke(deb.runner + [self.roots[arch] / PROGRAM])
+                self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_wayland_fallback_with_the_recommended_plugin(self):
         installed = run(["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], check=False).stdout
         self.assertEqual(installed, "install ok installed", "qt6-wayland is not installed")
-        result = run_smoke([self.program], ["test_wayland"])
+        result = run_smoke([self.root / PROGRAM], ["test_wayland"])
         self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_menu_entry_starts_it_in_the_home_folder_from_each_launcher(self):

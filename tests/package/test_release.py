@@ -1,4 +1,4 @@
-"""The release as a whole: SHA256SUMS vouches for the three artifacts, and a
+"""The release as a whole: SHA256SUMS vouches for the four artifacts, and a
 second build of the same source, made as another machine would make it,
 gives the same bytes."""
 
@@ -13,10 +13,10 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, artifact, run
+from artifacts import DEBS, HERE, artifact, run
 
 SOURCE = HERE.parents[1]
-ARTIFACTS = ["KVR507_DEB", "KVR507_ZIP", "KVR507_SETUP"]
+ARTIFACTS = [deb.variable for deb in DEBS.values()] + ["KVR507_ZIP", "KVR507_SETUP"]
 
 
 class Checksums(unittest.TestCase):

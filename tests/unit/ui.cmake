@@ -42,8 +42,11 @@ if(WIN32)
   endforeach()
 endif()
 
-if(NOT WIN32)
-  # The Qt backend on real widgets, under Qt's offscreen platform.
+# The Qt backend on real widgets, under Qt's offscreen platform; natively
+# only: its cases start the test program again (death tests) and compare it
+# with /proc/self/exe, which qemu-user without binfmt cannot do. The cross
+# build's Qt backend is tested end to end.
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_unit_test(qt_backend_test
     SOURCES qt_backend_test.cpp qt_display_test.cpp qt_window_test.cpp qt_error_box_test.cpp
