@@ -112,15 +112,20 @@ void TApplication::HandleException(const std::exception_ptr& error) {
   const std::string caption = DisplayText(title_);
   const std::string text = DisplayText(ErrorBoxText(message));
   // The box is modal to the whole program and leaves its focused window as
-  // it was. An arrival in another window while the box is up, or as it
-  // closes and the system puts the focus back (on whichever window it
-  // chooses), is the system's, not the user's: until the focused window has
-  // the focus again, such arrivals are stale, as after a Show.
-  awaitedForm_ = focusedForm_;
+  // it was: an arrival while it is up is the system's (FocusArrived drops
+  // it), and so is the one as it closes, when the system puts the focus back
+  // on whichever window it chooses. That one is owed like the report of a
+  // Show, and the same bound ends the wait for it.
   const native::ErrorBoxAnswer answer =
       backend_->ShowErrorBox(caption, text, ErrorBoxCopyText(caption, text));
-  awaitedForm_ = focusedForm_;
   reporting_ = false;
+  if (focusedForm_ != nullptr) {
+    std::vector<TForm*> others;
+    for (const auto& form : forms_) {
+      if (form.get() != focusedForm_) others.push_back(form.get());
+    }
+    Await(*focusedForm_, others);
+  }
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }
 
@@ -134,10 +139,19 @@ void TApplication::HandleException(const std::exception_ptr& error) {
 // at an arrival the platform does not owe (the user's), or after
 // kAwaitActivationMs, whichever comes first.
 void TApplication::Show(TForm& form) {
-  if (std::find(unreported_.begin(), unreported_.end(), &form) == unreported_.end()) {
-    unreported_.push_back(&form);
-  }
-  awaitedForm_ = &form;
+  std::vector<TForm*> owed = unreported_;
+  if (std::find(owed.begin(), owed.end(), &form) == owed.end()) owed.push_back(&form);
+  Await(form, owed);
+  form.window_->Show();
+  Activate(form);
+}
+
+// Until `awaited` has the focus, an arrival in one of `owed` is the
+// platform's late report and changes nothing (once for each); any other
+// arrival is the user's and ends the wait, as does the bound.
+void TApplication::Await(TForm& awaited, const std::vector<TForm*>& owed) {
+  awaitedForm_ = &awaited;
+  unreported_ = owed;
   try {
     if (awaitBound_ == nullptr) awaitBound_ = backend_->CreateTimer([this] { StopAwaiting(); });
     awaitBound_->Start(kAwaitActivationMs);
@@ -146,8 +160,6 @@ void TApplication::Show(TForm& form) {
     // start a batch, but the user's arrival is never swallowed.
     StopAwaiting();
   }
-  form.window_->Show();
-  Activate(form);
 }
 
 void TApplication::Hide(TForm& form) {
@@ -157,7 +169,7 @@ void TApplication::Hide(TForm& form) {
 }
 
 void TApplication::FocusArrived(TForm& form) {
-  if (ending_) return;
+  if (ending_ || reporting_) return;
   if (awaitedForm_ != nullptr) {
     const auto owed = std::find(unreported_.begin(), unreported_.end(), &form);
     if (&form != awaitedForm_ && owed != unreported_.end()) {

@@ -69,6 +69,7 @@ class TApplication {
   void Show(TForm& form);
   void Hide(TForm& form);
   void FocusArrived(TForm& form);
+  void Await(TForm& awaited, const std::vector<TForm*>& owed);
   void StopAwaiting();
   void Activate(TForm& form);
   void CloseRequested(TForm& form);
@@ -78,9 +79,10 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;
-  // The window the last Show activated, until the platform reports that
-  // activation, another arrival shows it will not, or the bound runs out
-  // (see Show); the windows shown before it whose report is still owed.
+  // The window the last Show activated (or that had the focus when an error
+  // box closed), until the platform reports its activation, another arrival
+  // shows it will not, or the bound runs out (see Await); the windows whose
+  // report is still owed.
   TForm* awaitedForm_ = nullptr;
   std::vector<TForm*> unreported_;
   std::unique_ptr<native::Timer> awaitBound_;
