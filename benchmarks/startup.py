@@ -10,7 +10,7 @@ xdotool, the same way for every program. The time until the header is in the
 readings box is polled by copying the box, which can only start once the
 windows are mapped, so it is an upper bound. Peak memory is taken once the
 first batch of readings is in the box (for the empty windows, after the same
-time). The three programs take turns run by run; each ratio is the median of
+time). The programs take turns run by run; each ratio is the median of
 the ratios of the rounds.
 
 usage: startup.py PROGRAM MINIMAL_QT PLAIN_QT [--arm64 PROGRAM] [--runs N] [--idle SECONDS]

@@ -23,17 +23,17 @@ class Deb(NamedTuple):
     variable: str  # names the file
     runner: list  # runs its program here: another processor's under qemu-user
     objdump: str  # disassembles its program
-    protection: tuple  # instructions that control-flow protection puts in
+    landing_marks: tuple  # where control-flow protection lets an indirect call land
     lintian_exceptions: tuple = ()  # tags that its compiler cannot avoid
 
 
 DEBS = {
     "amd64": Deb("KVR507_DEB", [], "objdump", ("endbr64",)),
-    # Return addresses signed (PAC) and indirect branches' targets marked
-    # (BTI). Built with clang, which fortifies no printf-like call in C++
-    # with this C library (its checked wrappers need GCC's __va_arg_pack):
-    # lintian then finds no fortified call it counts, although there are
-    # some, as hardening-check reports.
+    # A function starts with bti, or with paciasp where it signs its return
+    # address, which is a landing mark too. Built with clang, which fortifies
+    # no printf-like call in C++ with this C library (its checked wrappers
+    # need GCC's __va_arg_pack): lintian then finds no fortified call that it
+    # counts, although there are some, as hardening-check reports.
     "arm64": Deb("KVR507_DEB_ARM64", ["qemu-aarch64-static"], "aarch64-linux-gnu-objdump",
                  ("paciasp", "bti"), ("hardening-no-fortify-functions",)),
 }

@@ -54,6 +54,21 @@ def hardening_exceptions(arch):
     return [] if marked else ["--nocfprotection"]
 
 
+def function_starts(program):
+    """The start addresses of the functions of a program, from its unwind
+    tables (which stripping keeps)."""
+    frames = run(["readelf", "--debug-dump=frames", str(program)]).stdout
+    return {int(a, 16) for a in re.findall(r"FDE cie=\w+ pc=([0-9a-f]+)\.\.", frames)}
+
+
+def landing_marks(program, deb):
+    """The addresses of the program's landing marks, the instructions that
+    control-flow protection puts where an indirect call may land."""
+    code = run([deb.objdump, "-d", "--no-show-raw-insn", str(program)]).stdout
+    marks = "|".join(deb.landing_marks)
+    return {int(a, 16) for a in re.findall(rf"(?m)^\s*([0-9a-f]+):\s+(?:{marks})\b", code)}
+
+
 def control_fields(deb):
     """The fields of the package's control file; continuation lines kept."""
     fields, name = {}, None
@@ -101,6 +116,16 @@ class DebianPackage(unittest.TestCase):
                 synopsis, *long_lines = fields.get("Description", "").split("\n")
                 self.assertTrue(synopsis, "no short description")
                 self.assertGreaterEqual(len(long_lines), 3, "no long description")
+
+    def test_installed_size_is_that_of_the_content(self):
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                # As dpkg-gencontrol counts it: each file its size in KiB rounded
+                # up, every other entry 1 KiB; not the blocks of the staging
+                # filesystem.
+                size = sum(-(-p.stat().st_size // 1024) if p.is_file() else 1
+                           for p in root.rglob("*"))
+                self.assertEqual(control_fields(self.debs[arch]).get("Installed-Size"), str(size))
 
     def test_depends_are_what_dpkg_shlibdeps_finds_and_the_same_for_each(self):
         found_depends = {}
@@ -168,10 +193,12 @@ class DebianPackage(unittest.TestCase):
                 result = run(["hardening-check", *hardening_exceptions(arch), str(program)],
                              check=False)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-                # Built for control-flow protection, whatever the start files allow.
-                code = run([DEBS[arch].objdump, "-d", str(program)]).stdout
-                for instruction in DEBS[arch].protection:
-                    self.assertRegex(code, rf"\s{instruction}\b")
+                # Built for control-flow protection, whatever the start files
+                # allow: most functions begin with the landing mark (not those
+                # whose address is never taken).
+                starts, marked = function_starts(program), landing_marks(program, DEBS[arch])
+                self.assertGreater(len(starts & marked), len(starts) // 2,
+                                   "built without control-flow protection")
 
     def test_recommends_the_wayland_platform_plugin(self):
         for arch, deb in self.debs.items():
