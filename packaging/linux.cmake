@@ -48,9 +48,10 @@ add_custom_target(man_page ALL DEPENDS kvr507.1.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kvr507.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The README for users; the developers' README.md stays in the source tree.
+# The licence goes into a plain install; the package has it in its copyright.
 configure_file(README-linux.txt.in README @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${doc_dir})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION ${doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} COMPONENT license)
 
 # Debian's own two files of the documentation folder, only in the package:
 # the copyright in Debian's format (made of LICENSE) and the changelog.
@@ -79,9 +80,9 @@ set(CPACK_PACKAGE_CONTACT ${KVR507_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop program that shows its data file line by line")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_SOURCE_DIR}/debian/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Everything the plain install puts in place, and Debian's two files.
+# What the plain install puts in place but the licence, and Debian's two files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${PROJECT_BINARY_DIR};KVR507;ALL;/"
+    "${PROJECT_BINARY_DIR};KVR507;Unspecified;/"
     "${PROJECT_BINARY_DIR};KVR507;debian;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -91,6 +92,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform plugin: without it, on a Wayland session with no X
+# display beside it, the program cannot start.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

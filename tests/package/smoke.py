@@ -17,11 +17,11 @@ from program import command_variable  # noqa: E402
 SCENARIOS = ["test_readings", "test_missing_file"]
 
 
-def run_smoke(command, timeout=900):
+def run_smoke(command, scenarios=SCENARIOS, timeout=900):
     """The finished run of the scenarios against `command` (an argument
     list), output captured."""
     env = dict(os.environ, KVR507_COMMAND=command_variable(command), PYTHONDONTWRITEBYTECODE="1")
-    return subprocess.run([sys.executable, "-m", "unittest", "-v", *SCENARIOS], cwd=E2E,
+    return subprocess.run([sys.executable, "-m", "unittest", "-v", *scenarios], cwd=E2E,
                           env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, timeout=timeout)
 

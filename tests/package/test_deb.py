@@ -18,6 +18,8 @@ from pathlib import Path
 from artifacts import APP_ID, VERSION, artifact, run
 from smoke import run_smoke
 
+# The Debian packages, one per architecture, as the build names them.
+DEBS = [("amd64", "KVR507_DEB")]
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 PROGRAM = "usr/bin/kvr507"
 # What the menu entry runs: a script that starts the program in the home folder.
@@ -36,9 +38,23 @@ def expected_files():
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"] = 0o644
-    for name in ("README", "LICENSE", "copyright", "changelog.gz"):
+    for name in ("README", "copyright", "changelog.gz"):
         files[f"usr/share/doc/kvr507/{name}"] = 0o644
     return files
+
+
+def packages():
+    """(architecture, .deb) of each package built."""
+    return [(architecture, artifact(variable)) for architecture, variable in DEBS]
+
+
+def hardening_exceptions():
+    """What hardening-check cannot find in any program of this system: the
+    control-flow marking (IBT, SHSTK), which the linker gives a program only
+    if its C library's start files carry it too (Debian 12's do not)."""
+    start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
+    marked = "IBT" in run(["readelf", "-n", start_file]).stdout
+    return [] if marked else ["--nocfprotection"]
 
 
 def control_fields(deb):
@@ -110,13 +126,31 @@ class DebianPackage(unittest.TestCase):
                              (0, 0, 0), member.name)
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
-    def test_lintian_reports_no_error_or_warning(self):
-        result = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
-                      "--display-info", str(self.deb)], check=False, timeout=600)
-        tags = result.stdout.strip()
-        print(f"\nlintian: {tags or 'no tags'}")
-        self.assertEqual(result.returncode, 0, f"{tags}\n{result.stderr}")
-        self.assertNotRegex(tags, r"(?m)^[EW]:")
+    def test_lintian_reports_nothing(self):
+        for architecture, deb in packages():
+            with self.subTest(architecture):
+                result = run(["lintian", "--fail-on", "error,warning,info,pedantic",
+                              "--tag-display-limit", "0", "--display-info", "--pedantic",
+                              str(deb)], check=False, timeout=600)
+                tags = result.stdout.strip()
+                self.assertEqual((result.returncode, tags), (0, ""), result.stderr)
+
+    def test_program_is_hardened(self):
+        for architecture, deb in packages():
+            with self.subTest(architecture):
+                root = extract(deb)
+                try:
+                    program = root / PROGRAM
+                    result = run(["hardening-check", *hardening_exceptions(), str(program)],
+                                 check=False)
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    # Built for control-flow protection, whatever the start files allow.
+                    self.assertIn("endbr64", run(["objdump", "-d", str(program)]).stdout)
+                finally:
+                    shutil.rmtree(root, ignore_errors=True)
+
+    def test_recommends_the_wayland_platform_plugin(self):
+        self.assertEqual(control_fields(self.deb).get("Recommends"), "qt6-wayland")
 
     def test_apt_resolves_its_dependencies(self):
         # A simulation only: it changes nothing on the machine.
@@ -156,7 +190,7 @@ class DebianPackage(unittest.TestCase):
             self.assertIn(told, readme)
         # Nothing of building, and no pointer to a file the package lacks.
         self.assertNotRegex(readme, r"(?i)cmake|\./(test|dist|run)\b|\bbuild/|\]\(|\.md\b")
-        self.assertIn("LICENSE", readme)
+        self.assertIn("file copyright", readme)
 
     def test_man_page_formats_without_warnings(self):
         page = self.root / "usr/share/man/man1/kvr507.1.gz"
@@ -188,6 +222,12 @@ class ExtractedProgram(unittest.TestCase):
 
     def test_smoke_scenarios(self):
         result = run_smoke([self.program])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_wayland_fallback_with_the_recommended_plugin(self):
+        installed = run(["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], check=False).stdout
+        self.assertEqual(installed, "install ok installed", "qt6-wayland is not installed")
+        result = run_smoke([self.program], ["test_wayland"])
         self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_menu_entry_starts_it_in_the_home_folder_from_each_launcher(self):
