@@ -3,7 +3,7 @@
 ;   PRODUCT    the product name (the project's name)
 ;   PUBLISHER  who publishes it
 ;   VERSION    the project's version (1.2.3)
-;   STAGE      the folder holding kvr507.exe and LICENSE.txt
+;   STAGE      the folder holding kvr507.exe, README.txt and LICENSE.txt
 ;   ICON       the program's icon (.ico)
 ;   OUTFILE    the installer to write
 Unicode true
@@ -19,6 +19,9 @@ SetDateSave off
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+; A reinstall or an upgrade goes where the installed copy is (unless /D
+; says otherwise), so that one copy stays under the one uninstall entry.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -53,9 +56,44 @@ VIAddVersionKey LegalCopyright "Copyright (c) ${PUBLISHER}"
 
 !insertmacro MUI_LANGUAGE "English"
 
+; Windows holds the file of a running program: it can be neither replaced
+; nor removed. Setup and uninstaller find that out before they change
+; anything, and ask for the program to be closed; silent (/S), they give up
+; with exit code 2.
+!macro RefuseWhileRunning un
+  Function ${un}RefuseWhileRunning
+    retry:
+    IfFileExists "$INSTDIR\kvr507.exe" 0 free
+    ClearErrors
+    ; Opened for writing, as a replacement would be; nothing is written.
+    FileOpen $0 "$INSTDIR\kvr507.exe" a
+    IfErrors 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "${PRODUCT} is running ($INSTDIR\kvr507.exe).$\r$\n$\r$\nClose it, then click Retry." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+    closed:
+    FileClose $0
+    free:
+  FunctionEnd
+!macroend
+!insertmacro RefuseWhileRunning ""
+!insertmacro RefuseWhileRunning "un."
+
+Function .onInit
+  Call RefuseWhileRunning
+FunctionEnd
+
+Function un.onInit
+  Call un.RefuseWhileRunning
+FunctionEnd
+
 Section "KVR507"
   SetOutPath "$INSTDIR"
   File "${STAGE}\kvr507.exe"
+  File "${STAGE}\README.txt"
+  File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The shortcut's working folder is the output path: the program looks for
@@ -69,7 +107,13 @@ Section "KVR507"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; Run by itself, the uninstaller hands over to a copy of itself in %TEMP%
+  ; and returns at once, and the copy stays there. Run in place (_?=), it
+  ; returns when it is done, but cannot remove its own file: the quiet
+  ; command waits for it, then removes that file and the folder, if empty.
+  ; The program left in place means the uninstaller refused (exit code 2).
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+    '"$SYSDIR\cmd.exe" /d /c start "" /wait "$INSTDIR\uninstall.exe" /S _?=$INSTDIR & if exist "$INSTDIR\kvr507.exe" (exit 2) else (del "$INSTDIR\uninstall.exe" & rmdir "$INSTDIR" 2>nul & exit 0)'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -81,6 +125,8 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\kvr507.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

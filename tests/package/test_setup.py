@@ -1,13 +1,17 @@
-"""The Windows setup program as it ships, under wine in a fresh private
-prefix: a silent install puts the program, its Start-menu shortcut and its
-uninstall key in place; the program runs from the shortcut in the profile
-folder and passes the smoke scenarios; the silent uninstall, run as the
-uninstall key says, removes all of it and nothing else. The pages of the
-interactive setup, from its script."""
+"""The Windows setup program as it ships, under wine, each case in a fresh
+private prefix: a silent install puts the program, its texts, its Start-menu
+shortcut and its uninstall key in place; the program runs from the shortcut
+in the profile folder and passes the smoke scenarios; the silent uninstall,
+run as the uninstall key says, returns when it has removed all of it and
+nothing else. As administrators deploy it: a reinstall goes into the
+installed copy's folder; setup and uninstaller refuse, silent or not, while
+the program runs, and change nothing. The pages of the interactive setup,
+from its script."""
 
 import re
 import struct
 import subprocess
+import tempfile
 import unittest
 import zipfile
 from pathlib import Path, PureWindowsPath
@@ -17,7 +21,7 @@ from smoke import run_smoke
 
 import check_exe
 from desktop import Desktop, wait_until
-from program import WinePrefix
+from program import Process, WinePrefix
 from screens import DATA_FILE, MAIN, copy_readings, framed
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVR507"
@@ -73,32 +77,50 @@ def tree(folder):
     return {str(p.relative_to(folder)) for p in Path(folder).rglob("*")}
 
 
-class WindowsSetup(unittest.TestCase):
+def files_and_times(folder):
+    """{file: (size, modification time)} of everything under `folder`."""
+    return {str(p.relative_to(folder)): (p.stat().st_size, p.stat().st_mtime_ns)
+            for p in Path(folder).rglob("*")}
+
+
+def command_line_argv(line):
+    """The arguments of a Windows command line, split as CommandLineToArgvW
+    splits one without backslashes before quotes."""
+    return [part.replace('"', "") for part in re.findall(r'(?:[^\s"]|"[^"]*")+', line)]
+
+
+class SetupCase(unittest.TestCase):
+    """One desktop for the class, a fresh wine prefix for each test."""
+
     @classmethod
     def setUpClass(cls):
         cls.setup = artifact("KVR507_SETUP")
         cls.desktop = Desktop().start()
-        try:
-            cls.wine_prefix = WinePrefix(cls.desktop.env(), "kvr507-setup-wine-")
-        except BaseException:
-            cls.desktop.stop()
-            raise
-        cls.prefix, cls.env = cls.wine_prefix.path, cls.wine_prefix.env
 
     @classmethod
     def tearDownClass(cls):
-        cls.wine_prefix.remove()
         cls.desktop.stop()
 
-    @classmethod
-    def wine(cls, *argv, check=True):
-        return run(argv, env=cls.env, check=check, cwd=cls.prefix)
+    def setUp(self):
+        wine_prefix = WinePrefix(self.desktop.env(), "kvr507-setup-wine-")
+        self.addCleanup(wine_prefix.remove)
+        self.prefix, self.env = wine_prefix.path, wine_prefix.env
 
-    @classmethod
-    def wait_for_wine(cls):
-        """Until every program of the prefix has ended (an NSIS uninstaller
-        hands over to a copy of itself and returns at once)."""
-        run(["wineserver", "-w"], env=cls.env, timeout=180)
+    def wine(self, *argv, check=True):
+        return run(argv, env=self.env, check=check, cwd=self.prefix)
+
+    def wait_for_wine(self):
+        """Until every program of the prefix has ended."""
+        run(["wineserver", "-w"], env=self.env, timeout=180)
+
+    def install(self, *options, check=True):
+        return self.wine("wine", str(self.setup), "/S", *options, check=check)
+
+    def quiet_uninstall(self, check=True):
+        """The uninstall as Windows runs it: the quiet command line of the
+        uninstall key, which returns when it is done."""
+        return self.wine("wine", *command_line_argv(self.uninstall_values()["QuietUninstallString"]),
+                         check=check)
 
     def folder(self, variable):
         """(Windows path, Unix path) of a folder named by an environment variable."""
@@ -118,6 +140,16 @@ class WindowsSetup(unittest.TestCase):
                 values[parts[0]] = parts[2]
         return values
 
+    def uninstall_entries(self):
+        """The names of the user's uninstall entries."""
+        key = UNINSTALL_KEY.rsplit("\\", 1)[0]
+        result = self.wine("wine", "reg", "query", key, check=False)
+        # Subkeys are listed by their full names (HKEY_CURRENT_USER\...).
+        return [line.strip().rsplit("\\", 1)[1] for line in result.stdout.splitlines()
+                if re.search(r"(?i)\\Uninstall\\[^\\]+$", line.strip())]
+
+
+class WindowsSetup(SetupCase):
     def test_install_run_uninstall(self):
         profile, profile_unix = self.folder("USERPROFILE")
         local_app_data, local_app_data_unix = self.folder("LOCALAPPDATA")
@@ -137,27 +169,30 @@ class WindowsSetup(unittest.TestCase):
         self.assertIsNone(self.uninstall_values())
 
         self.assertEqual(self.setup.name, f"kvr507-{VERSION}-setup.exe")
-        self.wine("wine", str(self.setup), "/S")
+        self.install()
         self.wait_for_wine()
 
         with self.subTest("files, shortcut and key in place"):
             self.assertEqual(sorted(p.name for p in install_unix.iterdir()),
-                             ["kvr507.exe", "uninstall.exe"])
+                             ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
             with zipfile.ZipFile(artifact("KVR507_ZIP")) as shipped:
-                self.assertEqual((install_unix / "kvr507.exe").read_bytes(),
-                                 shipped.read("kvr507.exe"), "not the program of the zip")
+                for name in ("kvr507.exe", "README.txt", "LICENSE.txt"):
+                    self.assertEqual((install_unix / name).read_bytes(), shipped.read(name),
+                                     f"not the {name} of the zip")
             target, folder, icon = shortcut(link)
             self.assertEqual((target.lower(), folder.lower(), icon.lower()),
                              (program.lower(), str(profile).lower(), program.lower()))
             values = self.uninstall_values()
             self.assertRegex(values.pop("EstimatedSize", ""), r"^0x[0-9a-f]+$")
             uninstaller = f'"{install_dir / "uninstall.exe"}"'
+            # What the quiet command does is tested by running it, below.
+            self.assertIn(uninstaller + " /S", values.pop("QuietUninstallString", ""))
             self.assertEqual(values, {
                 "DisplayName": "KVR507", "DisplayVersion": VERSION,
                 "DisplayIcon": program + ",0", "Publisher": PUBLISHER,
-                "InstallLocation": str(install_dir),
-                "UninstallString": uninstaller, "QuietUninstallString": uninstaller + " /S",
+                "InstallLocation": str(install_dir), "UninstallString": uninstaller,
                 "NoModify": "0x1", "NoRepair": "0x1"})
+            self.assertEqual(self.uninstall_entries(), ["KVR507"])
 
         with self.subTest("installer and uninstaller carry the program's icon"):
             pe = check_exe.Pe
@@ -186,25 +221,93 @@ class WindowsSetup(unittest.TestCase):
             result = run_smoke(["wine", install_unix / "kvr507.exe"])
             self.assertEqual(result.returncode, 0, result.stdout)
 
-        # As Windows runs it: the quiet command line of the uninstall key.
-        executable, arguments = self.uninstall_values()["QuietUninstallString"][1:].split('" ', 1)
-        self.wine("wine", executable, *arguments.split())
-        self.wait_for_wine()
-
+        # Checked as soon as it returns: it returns when it is done.
+        self.quiet_uninstall()
         self.assertFalse(install_unix.exists(), "the install folder is left")
         self.assertFalse(link.exists(), "the shortcut is left")
         self.assertIsNone(self.uninstall_values(), "the uninstall key is left")
         self.assertEqual((profile_unix / DATA_FILE).read_bytes(), data)
+        self.wait_for_wine()
         # What differs from before the install: the per-user programs folder,
         # which the installer makes when it is missing and other programs
-        # share, and NSIS's own copy of the uninstaller in the temporary
-        # folder (~nsu*.tmp), which ran the uninstall; Windows clears it with
-        # the other temporary files.
-        temp = temp_unix.relative_to(drive)
-        changed = {p for p in tree(drive) ^ before
-                   if not (Path(p).is_relative_to(temp) and p != str(temp)
-                           and Path(p).relative_to(temp).parts[0].startswith("~nsu"))}
-        self.assertEqual(changed, {str((local_app_data_unix / "Programs").relative_to(drive))})
+        # share. Nothing is left in the temporary folder.
+        self.assertEqual(tree(drive) ^ before,
+                         {str((local_app_data_unix / "Programs").relative_to(drive))})
+        self.assertEqual(list(temp_unix.iterdir()), [])
+
+
+class AdministratorsSetup(SetupCase):
+    """The setup as an administrator deploys it: silent, again over an
+    installed copy, while the program may run."""
+
+    def unix(self, windows_path):
+        return Path(self.wine("winepath", "-u", str(windows_path)).stdout.strip())
+
+    def test_reinstall_goes_into_the_installed_copys_folder(self):
+        default = self.unix(self.folder("LOCALAPPDATA")[0] / "Programs" / "KVR507")
+        # No space: wine would quote the argument, and /D= takes no quotes.
+        chosen = PureWindowsPath(r"C:\Tools\KVR507")
+        self.install(f"/D={chosen}")
+        self.wait_for_wine()
+        self.install()
+        self.wait_for_wine()
+        self.assertFalse(default.exists(), "a second copy in the default folder")
+        self.assertEqual(sorted(p.name for p in self.unix(chosen).iterdir()),
+                         ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
+        self.assertEqual(self.uninstall_entries(), ["KVR507"])
+        self.assertEqual(self.uninstall_values()["InstallLocation"], str(chosen))
+        self.quiet_uninstall()
+        self.assertFalse(self.unix(chosen).exists(), "the chosen folder is left")
+
+    def test_setup_and_uninstaller_refuse_while_the_program_runs(self):
+        self.install()
+        self.wait_for_wine()
+        install_dir = PureWindowsPath(self.uninstall_values()["InstallLocation"])
+        install_unix = self.unix(install_dir)
+        link = self.unix(self.folder("APPDATA")[0]) / "Microsoft/Windows/Start Menu/Programs/KVR507.lnk"
+
+        def state():
+            return files_and_times(install_unix), link.exists(), self.uninstall_values()
+        before = state()
+
+        with tempfile.TemporaryDirectory() as workdir:
+            (Path(workdir) / DATA_FILE).write_bytes(b"a\n")
+            program = Process(["wine", str(install_unix / "kvr507.exe")], workdir, self.env)
+            try:
+                self.desktop.wait_window(MAIN, 90)
+                with self.subTest("silent: a failure's exit code, nothing changed"):
+                    self.assertEqual(self.install(check=False).returncode, 2)
+                    self.assertEqual(self.quiet_uninstall(check=False).returncode, 2)
+                    self.assertEqual(state(), before)
+                with self.subTest("interactive: a box, and Cancel changes nothing"):
+                    self.assertEqual(self.answer_running_box([str(self.setup)], "KVR507 Setup"), 2)
+                    self.assertEqual(state(), before)
+                    self.answer_running_box(command_line_argv(
+                        self.uninstall_values()["UninstallString"]), "KVR507 Uninstall")
+                    self.assertEqual(state(), before)
+                self.desktop.close(MAIN)
+                self.assertEqual(program.wait_exit(60), 0, program.output())
+            finally:
+                program.kill()
+        self.quiet_uninstall()
+        self.assertFalse(install_unix.exists(), "the install folder is left")
+
+    def answer_running_box(self, argv, caption):
+        """Starts `argv` interactively and answers Cancel (Escape) to the box
+        that says the program runs; returns the exit code. (wine's message
+        boxes copy no text; that the box is ours shows in the code: a
+        wizard's page would ask before it quits, not end with 2.)"""
+        process = Process(["wine", *argv], self.prefix, self.env)
+        try:
+            box = self.desktop.wait_window(caption, 90)
+            self.desktop.activate(box)
+            self.desktop.keys("Escape")
+            code = process.wait_exit(60)
+            # The interactive uninstaller runs on in its copy in %TEMP%.
+            self.desktop.wait_gone(caption, 60)
+            return code
+        finally:
+            process.kill()
 
 
 class SetupPages(unittest.TestCase):
