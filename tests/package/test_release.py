@@ -1,12 +1,14 @@
-"""The release as a whole: SHA256SUMS vouches for the three artifacts, and a
-second build of the same source, made as another machine would make it,
-gives the same bytes."""
+"""The release as a whole: SHA256SUMS vouches for the three artifacts, and
+builds of the same source under reprotest, made as other machines would make
+them, give the same bytes."""
 
 import gzip
 import io
 import lzma
 import os
 import shutil
+import signal
+import subprocess
 import tarfile
 import tempfile
 import unittest
@@ -105,29 +107,94 @@ def member_difference(ours, theirs):
     return "the bytes between the members differ"
 
 
-class SecondBuild(unittest.TestCase):
-    """./dist again in a copy of the source in another folder (a space in its
-    path), with another umask, two days later by the clock (faketime) and in
-    another time zone."""
+# Run as root, reprotest's build as another user goes through sudo, which
+# the test provides: it runs the command as the user and group that reprotest
+# asks for (`sudo -h localhost -E [-u USER] [-g GROUP] COMMAND...`). But for
+# disorderfs, the file-order variation, and its unmount: where /dev/fuse is
+# root's alone, they run as root, disorderfs serving the other user too.
+SUDO = """#!/bin/sh
+user= group=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | -u | -g) [ "$1" = -u ] && user=$2; [ "$1" = -g ] && group=$2; shift 2 ;;
+    -E) shift ;;
+    *) break ;;
+  esac
+done
+case " $* " in
+  *" /usr/bin/disorderfs "*) exec "$@" --multi-user=yes -o allow_other ;;
+  *" /bin/fusermount "*) exec "$@" ;;
+esac
+[ -z "$user$group" ] || [ "$user:$group" = root:root ] && exec "$@"
+exec setpriv --reuid="${user:-root}" --regid="${group:-$(id -gn "${user:-root}")}" \\
+  --init-groups -- "$@"
+"""
+# A user and group that every Debian system has, for the other build.
+OTHER_BUILDER = "nobody:nogroup"
 
-    def test_same_bytes(self):
+
+class SecondBuild(unittest.TestCase):
+    """./dist twice more under Debian's reprotest, from a copy of the source:
+    a build as it is and one with every variation that reprotest has: file
+    order (disorderfs), build user, build path, time, time zone, umask,
+    locales, home folder, PATH, kernel, CPU count, ASLR, host and domain
+    name. The two must give the same bytes, and the same bytes as the
+    artifacts tested here."""
+
+    def test_same_bytes_under_reprotest(self):
         firsts = [artifact(variable) for variable in ARTIFACTS]
-        umask = os.umask(0o077)
+        if os.getuid() != 0:
+            self.skipTest("reprotest builds as another user only when run as root")
+        with tempfile.TemporaryDirectory(prefix="kvr507-second build-") as folder, \
+                tempfile.TemporaryDirectory(prefix="kvr507-reprotest-") as work:
+            source = Path(folder) / "the source"
+            copy_of_source(source)
+            work = Path(work)
+            store, tools, log = work / "store", work / "tools", work / "reprotest.log"
+            tools.mkdir()
+            (tools / "sudo").write_text(SUDO)
+            (tools / "sudo").chmod(0o755)
+            # reprotest's testbed folder is made in TMPDIR (whose path its
+            # protocol cannot take with a space), the other user builds there.
+            work.chmod(0o755)
+            env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}", TMPDIR=str(work))
+            patterns = " ".join(f"build/dist/{f.name}" for f in firsts) + " build/dist/SHA256SUMS"
+            # The plain build on half the processors, so that the other's
+            # count differs.
+            cpus = max(1, len(os.sched_getaffinity(0)) // 2)
+            argv = ["reprotest", "--min-cpus", str(cpus),
+                    "--store-dir", str(store),
+                    "--variations",
+                    f"+all,user_group.available+={OTHER_BUILDER},domain_host.use_sudo=1",
+                    "--build-command",
+                    "KVR507_JOBS=$(nproc) ./dist >dist.log 2>&1 || { tail -n 40 dist.log; exit 1; }",
+                    str(source), patterns]
+            self.assertEqual(run_in_session(argv, env, log, timeout=2700), 0,
+                             f"reprotest (diffoscope's report first):\n{log.read_text()[:8000]}")
+            built = store / "control" / "source-root" / "build" / "dist"
+            for first in firsts:
+                with self.subTest(first.name):
+                    self.assertIsNone(first_difference(first.name, first.read_bytes(),
+                                                       (built / first.name).read_bytes()))
+            self.assertEqual((built / "SHA256SUMS").read_bytes(),
+                             artifact("KVR507_SHA256SUMS").read_bytes())
+
+
+def run_in_session(argv, env, log, timeout):
+    """The exit code of `argv`, its output written to `log`. It runs in a
+    session of its own, ended when it returns: reprotest's testbed helper
+    outlives a reprotest that fails."""
+    with open(log, "wb") as output:
+        process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=output,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
         try:
-            with tempfile.TemporaryDirectory(prefix="kvr507-second build-") as folder:
-                source = Path(folder) / "the source"
-                copy_of_source(source)
-                env = dict(os.environ, TZ="Pacific/Kiritimati")
-                run(["faketime", "-f", "+2d", "./dist"], cwd=source, env=env, timeout=1800)
-                for first in firsts:
-                    with self.subTest(first.name):
-                        second = source / "build" / "dist" / first.name
-                        self.assertIsNone(first_difference(first.name, first.read_bytes(),
-                                                           second.read_bytes()))
-                self.assertEqual((source / "build/dist/SHA256SUMS").read_bytes(),
-                                 artifact("KVR507_SHA256SUMS").read_bytes())
+            return process.wait(timeout=timeout)
         finally:
-            os.umask(umask)
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
 
 
 if __name__ == "__main__":
