@@ -57,6 +57,19 @@ def hardening_exceptions():
     return [] if marked else ["--nocfprotection"]
 
 
+def function_starts(program):
+    """The start addresses of the functions of a program, from its unwind
+    tables (which stripping keeps)."""
+    frames = run(["readelf", "--debug-dump=frames", str(program)]).stdout
+    return {int(a, 16) for a in re.findall(r"FDE cie=\w+ pc=([0-9a-f]+)\.\.", frames)}
+
+
+def landing_marks(program):
+    """The addresses of the program's endbr64 instructions."""
+    code = run(["objdump", "-d", "--no-show-raw-insn", str(program)]).stdout
+    return {int(a, 16) for a in re.findall(r"(?m)^\s*([0-9a-f]+):\s+endbr64", code)}
+
+
 def control_fields(deb):
     """The fields of the package's control file; continuation lines kept."""
     fields, name = {}, None
@@ -144,8 +157,12 @@ class DebianPackage(unittest.TestCase):
                     result = run(["hardening-check", *hardening_exceptions(), str(program)],
                                  check=False)
                     self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-                    # Built for control-flow protection, whatever the start files allow.
-                    self.assertIn("endbr64", run(["objdump", "-d", str(program)]).stdout)
+                    # Built for control-flow protection, whatever the start files
+                    # allow: most functions begin with the landing mark
+                    # (not those whose address is never taken).
+                    starts, marked = function_starts(program), landing_marks(program)
+                    self.assertGreater(len(starts & marked), len(starts) // 2,
+                                       "built without -fcf-protection")
                 finally:
                     shutil.rmtree(root, ignore_errors=True)
 
