@@ -111,6 +111,13 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(synopsis, "no short description")
         self.assertGreaterEqual(len(long_lines), 3, "no long description")
 
+    def test_installed_size_is_that_of_the_content(self):
+        # As dpkg-gencontrol counts it: each file its size in KiB rounded up,
+        # every other entry 1 KiB; not the blocks of the staging filesystem.
+        size = sum(-(-p.stat().st_size // 1024) if p.is_file() else 1
+                   for p in self.root.rglob("*"))
+        self.assertEqual(control_fields(self.deb).get("Installed-Size"), str(size))
+
     def test_depends_are_what_dpkg_shlibdeps_finds(self):
         # dpkg-shlibdeps wants a source package's control file in its folder.
         with tempfile.TemporaryDirectory() as folder:

@@ -1,6 +1,7 @@
 """The Windows zip as it ships: exactly the program, README.txt and
 LICENSE.txt, the texts with CRLF line ends, the program as checked."""
 
+import struct
 import tempfile
 import unittest
 import zipfile
@@ -10,6 +11,21 @@ from artifacts import HERE, VERSION, artifact
 import check_exe  # noqa: E402 (found through artifacts)
 
 FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
+
+
+def owner(extra):
+    """(uid, gid) of a member's Unix owner field (0x7875), (0, 0) without one."""
+    at = 0
+    while at + 4 <= len(extra):
+        kind, size = struct.unpack_from("<HH", extra, at)
+        if kind == 0x7875:
+            uid_size = extra[at + 5]
+            uid = int.from_bytes(extra[at + 6:at + 6 + uid_size], "little")
+            gid_size = extra[at + 6 + uid_size]
+            gid_at = at + 7 + uid_size
+            return uid, int.from_bytes(extra[gid_at:gid_at + gid_size], "little")
+        at += 4 + size
+    return 0, 0
 
 
 class WindowsZip(unittest.TestCase):
@@ -26,6 +42,13 @@ class WindowsZip(unittest.TestCase):
         self.assertEqual(self.path.name, f"kvr507-{VERSION}-win32.zip")
         self.assertEqual(sorted(self.zip.namelist()), sorted(FILES))
         self.assertIsNone(self.zip.testzip())
+
+    def test_members_in_name_order_without_their_builders_ids(self):
+        # Whatever order the build folder lists them in, and whoever built it.
+        self.assertEqual(self.zip.namelist(), sorted(FILES))
+        for member in self.zip.infolist():
+            with self.subTest(member.filename):
+                self.assertEqual(owner(member.extra), (0, 0))
 
     def test_texts_have_crlf_line_ends(self):
         for name in ("README.txt", "LICENSE.txt"):
