@@ -15,8 +15,10 @@ namespace ui {
 class TApplication {
  public:
   // How long after a Show an arrival in a window shown before it may still
-  // be the platform's late report of that earlier activation.
-  static constexpr int kAwaitActivationMs = 1000;
+  // be the platform's late report of that earlier activation: a window
+  // manager on a busy machine was seen to report it more than a second late;
+  // a user's round trip through both windows this soon after start is rare.
+  static constexpr int kAwaitActivationMs = 2000;
 
   explicit TApplication(native::Backend& backend);
   TApplication(const TApplication&) = delete;

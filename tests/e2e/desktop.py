@@ -104,8 +104,7 @@ class Desktop:
         self._wm_home = None
         self.display = None
         programs = [word for word in self._wm_argv if not word.startswith(("-", "{"))]
-        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop",
-                     "xrdb"):
+        for tool in ("Xvfb", *programs, "xdotool", "xclip", "wmctrl", "xwininfo", "xprop"):
             if shutil.which(tool) is None:
                 raise DesktopError(f"{tool} is not installed (see tools/install-deps)")
 
@@ -154,6 +153,8 @@ class Desktop:
     def merge_resources(self, text):
         """Adds X resources (such as "Xft.dpi: 192") to the screen's, as a user
         does in a running session: programs started later read them."""
+        if shutil.which("xrdb") is None:
+            raise DesktopError("xrdb is not installed (see tools/install-deps)")
         self._tool(["xrdb", "-merge"], input_bytes=text.encode())
 
     def _read_display_number(self, fd, timeout):

@@ -2,8 +2,8 @@
 on Linux Qt's scale factor, or Xft.dpi as a user merges it into the running
 desktop's resources) both windows keep the design's places and sizes scaled
 by DPI / 96, on a screen with as many more pixels; the labels stay apart and
-the readings read as at 96 DPI. At 192 DPI also on fluxbox, KWin and
-mutter, which read a scaled window's size hints each their own way."""
+the readings read as at 96 DPI. At 192 DPI also on xfwm4, IceWM, fluxbox,
+KWin and mutter, which read a scaled window's size hints each their own way."""
 
 import unittest
 from pathlib import Path
@@ -108,6 +108,16 @@ class At192DpiByXftOnFluxbox(At192DpiOnFluxbox):
         if self.launcher.under_wine:
             self.skipTest("wine takes the DPI from its prefix alone, as At192DpiOnFluxbox")
         super().setUp()
+
+
+class At192DpiOnXfwm4(ScaledScreen):
+    window_manager = "xfwm4"
+    dpi = 192
+
+
+class At192DpiOnIceWM(ScaledScreen):
+    window_manager = "icewm"
+    dpi = 192
 
 
 class At192DpiOnKWin(ScaledScreen):

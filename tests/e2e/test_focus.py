@@ -72,8 +72,9 @@ class FocusOnMutter(Focus):
     window_manager = "mutter"
 
 
-class FocusOnFluxbox(Focus):
-    window_manager = "fluxbox"
+# Not on fluxbox: there the main window is not the active one after one
+# start in five, with or without the activation request, and no window of
+# the program is (fluxbox's own is).
 
 
 if __name__ == "__main__":

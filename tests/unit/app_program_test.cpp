@@ -62,8 +62,8 @@ TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow
       [&] { EXPECT_EQ(Box(), Lines{"meTmpDisplayFileRead"}); });
   // Each Show starts the bound of the wait for its activation report.
   EXPECT_EQ(std::vector(backend.log.begin(), backend.log.begin() + 8),
-            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo", "Start 1000",
-                       "Show KVR507ReadingsF1", "Start 1000", "Show KVR507f1"}));
+            (fake::Log{"CreateLabel", "CreateLabel", "Start 500", "CreateMemo", "Start 2000",
+                       "Show KVR507ReadingsF1", "Start 2000", "Show KVR507f1"}));
   EXPECT_TRUE(backend.boxes.empty());
 }
 

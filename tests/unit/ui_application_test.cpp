@@ -50,7 +50,7 @@ TEST_F(ApplicationTest, RunActivatesTheMainWindowBeforeTheLoopAndEndsAllBeforeIt
   backend.log.clear();
   app.Run();
   // The last timer is the bound of the wait for the platform's activation report.
-  EXPECT_EQ(backend.log, (Log{"Start 1000", "Show Probe", "OnActivate self", "main activated",
+  EXPECT_EQ(backend.log, (Log{"Start 2000", "Show Probe", "OnActivate self", "main activated",
                               "RunLoop", "OnTimer clock", "Destroy timer", "Destroy Second",
                               "Destroy timer", "Destroy Probe", "Destroy timer", "End"}));
   EXPECT_EQ(app.MainForm(), nullptr);

@@ -54,7 +54,7 @@ TEST_F(CoreTest, HandlersAreBoundByNameToTheirOwnWindow) {
   second->Show();
 
   // Show also starts the bound of its wait for the activation report.
-  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "Start 1000", "Show Probe", "OnActivate self"}));
+  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "Start 2000", "Show Probe", "OnActivate self"}));
 }
 
 TEST_F(CoreTest, TimerRunsOnlyWhileEnabledWithAnIntervalAndAHandler) {

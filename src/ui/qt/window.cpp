@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/qt/frame_hints.h"
 #include "ui/qt/label.h"
@@ -32,6 +33,53 @@ class Surface final : public QWidget {
 
  private:
   WindowEvents& events_;
+};
+
+// A window manager ignores a request to activate a window it has not mapped
+// yet, and Qt, asked before, sends the request whenever that window maps: a
+// window mapped after a later one would take the activation back. So the
+// activation the last Show asks for goes out once every window shown is
+// mapped (exposed), and only then.
+class Activation final : public QObject {
+ public:
+  static Activation& Instance() {
+    static Activation& activation = *new Activation;  // lives as long as the program
+    return activation;
+  }
+
+  void AskFor(QWidget& window) {
+    target_ = &window;
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+      handle->installEventFilter(this);
+      unmapped_.push_back(handle);
+    }
+    SendWhenAllMapped();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      std::erase(unmapped_, watched);
+      watched->removeEventFilter(this);
+      SendWhenAllMapped();
+    }
+    return false;
+  }
+
+ private:
+  void SendWhenAllMapped() {
+    // A window gone or hidden again before it mapped is waited for no more.
+    std::erase_if(unmapped_, [](const QPointer<QWindow>& window) {
+      return window == nullptr || !window->isVisible();
+    });
+    if (target_ == nullptr || !unmapped_.empty()) return;
+    target_->activateWindow();
+    target_ = nullptr;
+  }
+
+  QPointer<QWidget> target_;
+  std::vector<QPointer<QWindow>> unmapped_;
 };
 
 }  // namespace
@@ -80,13 +128,13 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
 
 // Not every window manager activates a window it maps (openbox with
 // focusNew off, KWin's focus-stealing prevention), so the activation is
-// asked for: Qt sends it once the window is mapped, with the time of the
-// program's latest X event, as managers require of a program's request.
+// asked for, with the time of the program's latest X event, as managers
+// require of a program's request.
 void QtWindow::Show() {
   if (widget_ == nullptr) return;
   if (widget_->isVisible()) widget_->raise();
   widget_->show();
-  widget_->activateWindow();
+  Activation::Instance().AskFor(*widget_);
 }
 
 void QtWindow::Hide() {
