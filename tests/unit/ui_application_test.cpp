@@ -132,7 +132,7 @@ TEST_F(ApplicationTest, ActivationFiresOnlyWhenTheFocusComesFromAnotherOfOurWind
     FocusTo(1);
     FocusTo(1);
     FocusTo(0);
-    EXPECT_EQ(backend.log, (Log{"--", "ErrorBox", "Start 1000", "--", "OnActivate self",
+    EXPECT_EQ(backend.log, (Log{"--", "ErrorBox", "Start 2000", "--", "OnActivate self",
                                 "second activated", "OnActivate self", "main activated"}));
   };
   app.Run();
@@ -168,7 +168,7 @@ TEST_F(ApplicationTest, AnErrorBoxLeavesTheFocusedWindowAsItWas) {
       focusTo(focused);      // the focus back where it was
       backend.log.push_back("--");
       focusTo(1 - focused);  // the user
-      EXPECT_EQ(backend.log, (Log{"ErrorBox", "Start 1000", "--", "OnActivate self",
+      EXPECT_EQ(backend.log, (Log{"ErrorBox", "Start 2000", "--", "OnActivate self",
                                   focused == 0 ? "other activated" : "main activated"}));
     };
     app.Run();
@@ -195,8 +195,8 @@ TEST_F(ApplicationTest, OkInTheErrorBoxGoesOnWithTheInterruptedWork) {
   backend.timers.at(0)->tick();
   backend.timers.at(0)->tick();
   // The bound of the wait for the focus to come back starts as each box closes.
-  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "ErrorBox", "Start 1000", "OnTimer clock",
-                              "ErrorBox", "Start 1000"}));
+  EXPECT_EQ(backend.log, (Log{"OnTimer clock", "ErrorBox", "Start 2000", "OnTimer clock",
+                              "ErrorBox", "Start 2000"}));
 }
 
 TEST_F(ApplicationTest, ErrorBoxCaptionIsTheProgramFileNameWithoutFolderAndExtension) {
