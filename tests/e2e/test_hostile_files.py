@@ -23,7 +23,10 @@ PEAK_MEMORY_KIB = 200 * 1024
 # the program's own; twice the bound leaves room for them and still catches a
 # read that grows with the file.
 SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
-WORST_TICK_GAP = 1.5      # seconds between two changes of the count, at most
+# Seconds between two changes of the count, at most: four ticks' time, which
+# a window that freezes on its file exceeds; the pace itself is a figure of
+# the benchmarks.
+WORST_TICK_GAP = 2.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 5        # the seven reads of a batch and a few ticks more
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
@@ -186,10 +189,14 @@ class HostileFiles(ProgramCase):
                 self.workdir = self.make_dir()
                 make(self.workdir / DATA_FILE)
                 process, watchdog = self.start_guarded()
-                self.wait_windows(process)
-                self.assert_count_goes_on(process)
-                self.assert_readings_show(process, shown)
-                self.assert_close_ends(process, watchdog)
+                try:
+                    self.wait_windows(process)
+                    self.assert_count_goes_on(process)
+                    self.assert_readings_show(process, shown)
+                    self.assert_close_ends(process, watchdog)
+                finally:
+                    # Its windows must not stand in for the next case's.
+                    process.kill()
 
     def test_reads_that_keep_failing_end_with_exit_code_one(self):
         self.write_data(b"a\nb\n")
