@@ -23,12 +23,13 @@ PEAK_MEMORY_KIB = 200 * 1024
 # the program's own; twice the bound leaves room for them and still catches a
 # read that grows with the file.
 SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
-# Seconds between two changes of the count, at most: four ticks' time, which
-# a window that freezes on its file exceeds; the pace itself is a figure of
-# the benchmarks.
-WORST_TICK_GAP = 2.0
+# Seconds between two changes of the count, at most: six ticks' time, which a
+# window that freezes on its file exceeds. Wine's text box takes up to about
+# 1.6 s to show a 10 KiB reading of narrow glyphs, more on a loaded machine;
+# the pace itself is a figure of the benchmarks.
+WORST_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
-SAMPLE_SECONDS = 5        # the seven reads of a batch and a few ticks more
+SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
 # The reader's limit: a longer line comes back in pieces of this size.
 LINE_LIMIT = 1 << 20
