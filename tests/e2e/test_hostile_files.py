@@ -158,12 +158,12 @@ class HostileFiles(ProgramCase):
             else:
                 self.assertTrue(line == framed(piece), f"{line[:40]}...{line[-40:]}")
 
-    def assert_close_ends(self, process, watchdog, code=0):
+    def assert_close_ends(self, process, watchdog):
         # A close while a batch reads: in the middle of the hostile work.
         self.new_batch(process)
         time.sleep(1)
         self.desktop.close(MAIN)
-        self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), code, process.output())
+        self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), 0, process.output())
         self.assert_memory(watchdog)
 
     @classmethod
