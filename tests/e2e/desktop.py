@@ -259,7 +259,9 @@ class Desktop:
         result = self._tool(["xclip", "-selection", "clipboard", "-o"], check=False)
         return result.stdout if result.returncode == 0 else ""
 
-    def screenshot(self, path, window="root"):
+    def screenshot(self, path, window="root", crop=None):
         """The screen, or one window's contents, as an image file; its name's
-        extension gives the format."""
-        self._tool(["import", "-window", str(window), str(path)], timeout=60)
+        extension gives the format. `crop` (left, top, width, height) keeps
+        only that part."""
+        area = [] if crop is None else ["-crop", "{2}x{3}+{0}+{1}".format(*crop)]
+        self._tool(["import", "-window", str(window), *area, str(path)], timeout=60)

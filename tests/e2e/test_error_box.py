@@ -69,9 +69,7 @@ class ErrorBoxWhileRunning(ProgramCase):
     def count_label(self):
         """The pixels of the count on the main window, as a screenshot shows them."""
         shot = self.make_dir() / "count.ppm"
-        left, top, width, height = COUNT_PLACE
-        self.desktop._tool(["import", "-window", str(self.desktop.windows(MAIN)[0]), "-crop",
-                            f"{width}x{height}+{left}+{top}", str(shot)], timeout=60)
+        self.desktop.screenshot(shot, self.desktop.windows(MAIN)[0], crop=COUNT_PLACE)
         return shot.read_bytes()
 
 

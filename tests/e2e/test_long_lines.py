@@ -33,7 +33,7 @@ class LongLines(ProgramCase):
 
     def test_lines_of_10_kib_show_whole_and_longer_ones_end_in_the_cut_marker(self):
         # What each box shows of one reading, its frame included.
-        limit = 10 * 1024 + 256 if self.launcher.under_wine else 1024 * 1024 + 256
+        limit = 10 * 1024 + 4 if self.launcher.under_wine else 1024 * 1024 + 4
         whole = "w" * (10 * 1024)
         longer = "x" * 12_000
         self.write_data(f"{whole}\n{longer}\n".encode())

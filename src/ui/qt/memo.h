@@ -19,8 +19,8 @@ class QtMemo final : public Memo {
   std::size_t LineLimit() const override { return kLineLimit; }
 
   // Qt lays out a line of 1 MiB, the longest the line reader hands over, in
-  // about 0.3 s; with room for the frame of a reading.
-  static constexpr std::size_t kLineLimit = (1u << 20) + 256;
+  // 0.3 to 0.4 s; with the frame of a reading (">>", "<<").
+  static constexpr std::size_t kLineLimit = (1u << 20) + 4;
 
  private:
   // Deleted with its window, if that goes first; then the memo does nothing.

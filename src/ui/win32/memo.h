@@ -22,10 +22,11 @@ class Memo final : public native::Memo, private FollowsDpi {
   void InsertLine(int index, const std::string& line) override;
   std::size_t LineLimit() const override { return kLineLimit; }
 
-  // Wine's EDIT wraps a line in time quadratic in its length (about 0.6 s for
-  // 10 KB without a space, 1.1 s for 12 KB, 6 s for 32 KB): 10 KiB and room
-  // for the frame of a reading keep a tick within a second there.
-  static constexpr std::size_t kLineLimit = (10u << 10) + 256;
+  // Wine's EDIT wraps a line without spaces in time that grows faster than
+  // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): a line
+  // of 10 KiB with the frame of a reading (">>", "<<") keeps a tick within a
+  // second there.
+  static constexpr std::size_t kLineLimit = (10u << 10) + 4;
 
  private:
   void DpiChanged(int dpi) override;
