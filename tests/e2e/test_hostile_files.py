@@ -17,8 +17,12 @@ from program import Process, with_read_fault
 from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, MEMO_POINT, READINGS, \
     framed
 
-# Generous bounds; the figures themselves are measured outside the tests.
-PEAK_MEMORY_KIB = 200 * 1024
+# Generous bounds; the figures themselves are measured outside the tests
+# (benchmarks/hostile_files.py). The aim for memory is 200 MB, but seven
+# readings of 1 MiB laid out in the Qt box alone take the Linux program to
+# 166-207 MiB, so the bound leaves room above it; a read whose memory grew
+# with the file would pass it within seconds.
+PEAK_MEMORY_KIB = 256 * 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
 # the program's own; twice the bound leaves room for them and still catches a
 # read that grows with the file.
