@@ -1,17 +1,12 @@
-# Cross build for 64-bit ARM Linux against Debian's arm64 libraries
-# (multiarch, beside the build machine's own); tests run under qemu-user.
+# Cross build for 64-bit ARM Linux with Debian's GCC cross compiler, against
+# Debian's arm64 libraries (multiarch, beside the build machine's own); tests
+# run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(triple aarch64-linux-gnu)
 
-# clang is a cross compiler by itself: the target's GCC run time, C++
-# library and headers come from the arm64 packages, the linker from the
-# aarch64 binutils. Debian's GCC cross compilers cannot be installed beside
-# gcc-multilib.
-set(CMAKE_C_COMPILER clang)
-set(CMAKE_C_COMPILER_TARGET ${triple})
-set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_CXX_COMPILER_TARGET ${triple})
+set(CMAKE_C_COMPILER ${triple}-gcc)
+set(CMAKE_CXX_COMPILER ${triple}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${triple})
 
 # The arm64 libraries lie in their multiarch folder, which the library

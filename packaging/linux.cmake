@@ -95,7 +95,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CMAKE_CROSSCOMPILING)
   # Debian's name of the target's architecture (CPack would take the build
   # machine's); ./dist runs dpkg-shlibdeps for it.
-  execute_process(COMMAND dpkg-architecture -t ${CMAKE_CXX_COMPILER_TARGET} -qDEB_HOST_ARCH
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
                   OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endif()

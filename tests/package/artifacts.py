@@ -24,18 +24,14 @@ class Deb(NamedTuple):
     runner: list  # runs its program here: another processor's under qemu-user
     objdump: str  # disassembles its program
     landing_marks: tuple  # where control-flow protection lets an indirect call land
-    lintian_exceptions: tuple = ()  # tags that its compiler cannot avoid
 
 
 DEBS = {
     "amd64": Deb("KVR507_DEB", [], "objdump", ("endbr64",)),
     # A function starts with bti, or with paciasp where it signs its return
-    # address, which is a landing mark too. Built with clang, which fortifies
-    # no printf-like call in C++ with this C library (its checked wrappers
-    # need GCC's __va_arg_pack): lintian then finds no fortified call that it
-    # counts, although there are some, as hardening-check reports.
+    # address, which is a landing mark too.
     "arm64": Deb("KVR507_DEB_ARM64", ["qemu-aarch64-static"], "aarch64-linux-gnu-objdump",
-                 ("paciasp", "bti"), ("hardening-no-fortify-functions",)),
+                 ("paciasp", "bti")),
 }
 
 

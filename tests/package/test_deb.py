@@ -178,10 +178,8 @@ class DebianPackage(unittest.TestCase):
     def test_lintian_reports_nothing(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
-                exceptions = DEBS[arch].lintian_exceptions
                 result = run(["lintian", "--fail-on", "error,warning,info,pedantic",
                               "--tag-display-limit", "0", "--display-info", "--pedantic",
-                              *(["--suppress-tags", ",".join(exceptions)] if exceptions else []),
                               str(deb)], check=False, timeout=600)
                 tags = result.stdout.strip()
                 self.assertEqual((result.returncode, tags), (0, ""), result.stderr)
