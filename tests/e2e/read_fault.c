@@ -33,20 +33,20 @@ static int rule_count = -1; /* -1: the variable is not read yet */
 static unsigned long reads_seen;
 
 static void read_rules(void) {
-  const char* spec = getenv("KVR507_FAIL_READS");
+  const char* rest = getenv("KVR507_FAIL_READS");
   int count = 0;
-  while (spec && *spec && count < MAX_RULES) {
+  while (rest && *rest && count < MAX_RULES) {
     char* end;
-    unsigned long first = strtoul(spec, &end, 10);
-    if (end == spec || first == 0) {
-      fprintf(stderr, "read_fault: bad KVR507_FAIL_READS at \"%s\"\n", spec);
+    unsigned long first = strtoul(rest, &end, 10);
+    if (end == rest || first == 0) {
+      fprintf(stderr, "read_fault: bad KVR507_FAIL_READS at \"%s\"\n", rest);
       abort();
     }
     rules[count].first = first;
     rules[count].onwards = *end == '-';
     if (*end == '-') ++end;
     ++count;
-    spec = *end == ',' ? end + 1 : end;
+    rest = *end == ',' ? end + 1 : end;
   }
   __atomic_store_n(&rule_count, count, __ATOMIC_RELEASE);
 }
