@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kvr507u1.h"
 #include "textfile/textfile.h"
 #include "ui/memo.h"
 
@@ -149,7 +150,7 @@ inline Result WorstTick(const Backend& backend, std::size_t limit) {
       std::string read;
       ticks.push_back(TimeMs(
           [&] {
-            textfile::CheckInOutResult(textfile::ReadLineText(data, read));
+            textfile::CheckInOutResult(textfile::ReadLineText(data, read, kLineLimit));
             textfile::CheckInOutResult(textfile::ReadLineEnd(data));
             backend.insert(">>" + read + "<<");
           },
