@@ -42,6 +42,18 @@ class ProgramTest : public testing::Test {
     backend.windows.at(0)->events.FocusArrived();
   }
   Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }
+  // `count` reads as DoRead makes them, the state stored back each time;
+  // every one must succeed.
+  Lines ReadFramed(int count) {
+    Lines read;
+    for (int i = 0; i < count; ++i) {
+      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
+      KVR507f1->dfDtLg = record.dfHandle;
+      EXPECT_EQ(record.wErr, 0);
+      read.push_back(record.sRec);
+    }
+    return read;
+  }
   std::string Count() const { return backend.windows.at(0)->labels.at(1)->text; }
 
   fake::Backend backend;
@@ -70,14 +82,7 @@ TEST_F(ProgramTest, StartUpShowsTheReadingsWindowFirstThenActivatesTheMainWindow
 TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
   folder.WriteDataFile("a\r\nb\nc\rd");
   Run([&] {
-    Lines read;
-    for (int i = 0; i < 6; ++i) {
-      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-      KVR507f1->dfDtLg = record.dfHandle;
-      EXPECT_EQ(record.wErr, 0);
-      read.push_back(record.sRec);
-    }
-    EXPECT_EQ(read, (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
+    EXPECT_EQ(ReadFramed(6), (Lines{">>a<<", ">>b<<", ">>c<<", ">>d<<", ">><<", ">><<"}));
   });
 }
 
@@ -94,13 +99,8 @@ TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
   };
   const std::string size = std::to_string(kLineLimit + 4) + " bytes ";
   Run([&] {
-    Lines read;
-    for (int i = 0; i < 6; ++i) {
-      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-      KVR507f1->dfDtLg = record.dfHandle;
-      EXPECT_EQ(record.wErr, 0);
-      read.push_back(summary(record.sRec));
-    }
+    Lines read = ReadFramed(6);
+    for (std::string& framed : read) framed = summary(framed);
     EXPECT_EQ(read, (Lines{size + ">>pppp...pppp<<", size + ">>pppp...pppp<<", ">>end<<",
                            size + ">>wwww...wwww<<", ">>next<<", ">><<"}));
   });
