@@ -39,7 +39,10 @@ WINDOW_MANAGERS = {
     "icewm": (["icewm"], "IceWM", {}),
     "kwin": (["dbus-run-session", "--", "kwin_x11", "--replace"], "KWin", {}),
     "mutter": (["dbus-run-session", "--", "mutter", "--x11", "--replace"], "Mutter", {}),
-    "fluxbox": (["fluxbox"], "Fluxbox", {}),
+    # Its default style sets a wallpaper through fbsetbg, which reports the
+    # failure on Xvfb in an xmessage window: mapped after the program's
+    # windows, that window takes the focus from them.
+    "fluxbox": (["fluxbox"], "Fluxbox", {".fluxbox/overlay": "background: none\n"}),
 }
 
 
@@ -124,7 +127,9 @@ class Desktop:
         self._wm_home = tempfile.mkdtemp(prefix=f"kvr507-{self.window_manager}-")
         self._wm_log = open(os.path.join(self._wm_home, "log"), "wb")
         for name, text in self._wm_files.items():
-            with open(os.path.join(self._wm_home, name), "w") as file:
+            path = os.path.join(self._wm_home, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as file:
                 file.write(text)
         argv = [word.replace("{home}", self._wm_home) for word in self._wm_argv]
         # In a process group of its own, so that stop() ends its helpers too.
