@@ -3,6 +3,8 @@ the readings box and the error box are both read by copying them."""
 
 import re
 
+from definitions import client_area, place
+
 MAIN = "KVR507f1"
 READINGS = "KVR507ReadingsF1"
 DATA_FILE = "KVR507datafile.txt"
@@ -13,11 +15,15 @@ BATCH_SIZE = 7
 
 # Client areas, as the window definitions give them at 96 DPI: left, top,
 # width, height.
-CLIENT_AREAS = {MAIN: (59, 178, 320, 240), READINGS: (421, 115, 503, 288)}
+CLIENT_AREAS = {title: client_area(title) for title in (MAIN, READINGS)}
+# The places of the main window's caption and count, and of the readings box.
+CAPTION_PLACE = place("laTxtCycles")
+COUNT_PLACE = place("laCyclesCount")
+MEMO_PLACE = place("meTmpDisplayFileRead")
 
-# Points in client coordinates: inside the readings text box, and on the
-# empty part of the main window.
-MEMO_POINT = (24 + 232, 16 + 128)
+# Points in client coordinates: the middle of the readings text box, and on
+# the empty part of the main window.
+MEMO_POINT = (MEMO_PLACE[0] + MEMO_PLACE[2] // 2, MEMO_PLACE[1] + MEMO_PLACE[3] // 2)
 MAIN_POINT = (12, 12)
 
 

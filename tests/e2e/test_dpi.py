@@ -9,11 +9,12 @@ import unittest
 from pathlib import Path
 
 from case import ProgramCase
-from screens import CLIENT_AREAS, EMPTY_FRAME, HEADER, MAIN, framed
+from screens import CAPTION_PLACE, CLIENT_AREAS, COUNT_PLACE, EMPTY_FRAME, HEADER, MAIN, framed
 
 # The labels of the main window in design pixels: the caption's left, the
 # count's left, and the top and height of both.
-CAPTION_LEFT, COUNT_LEFT, LABEL_TOP, LABEL_HEIGHT = 69, 176, 165, 16
+CAPTION_LEFT, LABEL_TOP, _, LABEL_HEIGHT = CAPTION_PLACE
+COUNT_LEFT = COUNT_PLACE[0]
 INK = 128  # darker than this is text on the window's face
 
 
