@@ -11,11 +11,13 @@ from pathlib import Path
 
 from desktop import Desktop, DesktopError, wait_until
 from program import Launcher
-from screens import DATA_FILE, MAIN, READINGS, copy_box, copy_readings
+from screens import COUNT_PLACE, DATA_FILE, MAIN, READINGS, copy_box, copy_readings
 
 # Generous for a loaded machine and for wine's start-up.
 WINDOW_TIMEOUT = 60
 BATCH_TIMEOUT = 20
+# A guard only: the clock ticks every 500 ms.
+TICKS_TIMEOUT = 10
 
 
 class ProgramCase(unittest.TestCase):
@@ -84,6 +86,36 @@ class ProgramCase(unittest.TestCase):
                                    f"{process.output()!r}")
             return probe()
         return wait_until(checked, timeout, what)
+
+    def start_control(self):
+        """The platform's plain control program; returns the process and the
+        title of its window."""
+        process, title = self.launcher.start_control(self.make_dir())
+        self.addCleanup(process.kill)
+        return process, title
+
+    # The count, as a screenshot of the main window at 96 DPI shows it.
+
+    def count_shown(self, folder):
+        shot = folder / "count.ppm"
+        self.desktop.screenshot(shot, self.desktop.windows(MAIN)[0], crop=COUNT_PLACE)
+        return shot.read_bytes()
+
+    def wait_ticks(self, process, ticks):
+        """Returns once the count has changed `ticks` times: at least that many
+        ticks of the program's clock have passed, and its loop has handled
+        what came before them."""
+        folder = self.make_dir()
+        seen = self.count_shown(folder)
+        changes = 0
+
+        def probe():
+            nonlocal seen, changes
+            shown = self.count_shown(folder)
+            if shown != seen:
+                seen, changes = shown, changes + 1
+            return changes >= ticks, f"{changes} changes"
+        self.wait_alive(process, probe, f"{ticks} changes of the count", TICKS_TIMEOUT)
 
     # The readings box, read as a user copies it.
 

@@ -16,6 +16,10 @@ from desktop import DesktopError
 WINE_TOOLS = Path(__file__).resolve().parent.parent / "wine"
 
 
+# The window of the control: wine's notepad with no file, or the plain Qt one.
+CONTROL_TITLE = {True: "Untitled - Notepad", False: "KVR507 focus control"}
+
+
 class WinePrefix:
     """A private wine prefix in a temporary folder, made ready by the
     constructor as a copy of the booted one at the screen's DPI `dpi` (wine's
@@ -86,6 +90,16 @@ class Launcher:
         copy = Path(folder) / (stem + self.program_file.suffix)
         shutil.copy2(self.program_file, copy)
         return self.argv[:-1] + [str(copy)]
+
+    def start_control(self, workdir):
+        """The control of KVR507_FOCUS_CONTROL (a CMake list): a plain program
+        of the platform, in this launcher's environment (under wine, its
+        prefix). Returns the process and the title of its window."""
+        argv = [a for a in os.environ.get("KVR507_FOCUS_CONTROL", "").split(";") if a]
+        if not argv:
+            raise DesktopError("KVR507_FOCUS_CONTROL is not set: it names the control "
+                               "program, as the build writes it")
+        return Process(argv, workdir, self.env), CONTROL_TITLE[self.under_wine]
 
     def start(self, workdir, argv=None, failing_reads=None):
         """The program in `workdir`; with `failing_reads` (the read fault

@@ -3,17 +3,15 @@ the readings go on behind it, no window of the program can be activated while
 it is up, its close starts no batch, and a failure while it is up ends the
 program as a failure."""
 
-import time
 import unittest
 
 from case import ProgramCase
-from screens import HEADER, MAIN, MEMO_POINT, READINGS, framed
+from screens import HEADER, MEMO_POINT, READINGS, framed
 
-# The count label in the main window's client area: left, top, width, height.
-COUNT_PLACE = (176, 165, 77, 16)
-# Long enough for a batch that the box's close would wrongly start to clear
-# the readings box.
-BATCH_SECONDS = 4
+# Ticks enough for the program to have answered the user's click and keys,
+# or for a batch that the box's close would wrongly start to have shown its
+# first reading (the tick after its start).
+SETTLING_TICKS = 3
 
 
 class ErrorBoxWhileRunning(ProgramCase):
@@ -43,15 +41,13 @@ class ErrorBoxWhileRunning(ProgramCase):
         _, box = self.error_box(process, self.launcher.caption)
 
         # The count goes on behind the box.
-        first = self.count_label()
-        self.wait_alive(process, lambda: self.count_label() != first,
-                        "the count to change while the error box is up", 10)
+        self.wait_ticks(process, 1)
 
         # The user clicks into the readings box and types while the box is up.
         readings = self.desktop.windows(READINGS)[0]
         self.desktop.click(readings, *MEMO_POINT)
         self.desktop.keys("x")
-        time.sleep(1)
+        self.wait_ticks(process, SETTLING_TICKS)
         self.assertNotEqual(self.desktop.active_window(), readings,
                             "the readings window was activated while the error box was up")
         self.assertEqual(self.desktop.windows(self.launcher.caption), [box])
@@ -62,15 +58,9 @@ class ErrorBoxWhileRunning(ProgramCase):
         # it read on, behind the box or after it, below no new header.
         expected = [framed(line) for line in reversed(lines[:6])] + HEADER
         self.wait_readings(process, expected)
-        time.sleep(BATCH_SECONDS)
+        self.wait_ticks(process, SETTLING_TICKS)
         self.assertEqual(self.readings(), expected)
         self.end_politely(process)
-
-    def count_label(self):
-        """The pixels of the count on the main window, as a screenshot shows them."""
-        shot = self.make_dir() / "count.ppm"
-        self.desktop.screenshot(shot, self.desktop.windows(MAIN)[0], crop=COUNT_PLACE)
-        return shot.read_bytes()
 
 
 if __name__ == "__main__":

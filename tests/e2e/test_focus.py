@@ -2,15 +2,28 @@
 that focus new windows and on one that does not (openbox with focusNew off,
 as KWin's focus-stealing prevention may treat a program): the main window is
 active after start, and the first move into the readings window and back
-starts exactly one new batch."""
+starts exactly one new batch.
 
-import time
+Where the main window is not active after start, the platform's plain
+control program (wine's notepad, a plain Qt program) must fail the same way
+on the same desktop: wine 8 asks the X window manager for no activation and
+marks its new windows as never touched by the user, so a manager that
+focuses only what it is asked to, or what the user touched, leaves every
+Windows program without the focus at start."""
+
+import sys
 import unittest
 
 from case import ProgramCase
-from screens import EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, READINGS, framed
+from desktop import DesktopError
+from screens import HEADER, MAIN, MAIN_POINT, READINGS, framed
 
 LINES = [f"L{i}" for i in range(1, 31)]
+# How soon after its window shows a program is the active one, at the latest.
+ACTIVE_TIMEOUT = 10
+# Ticks enough for a second activation to have cleared the box and shown
+# its first reading.
+SECOND_BATCH_TICKS = 3
 
 
 def batch(first, count=7):
@@ -19,22 +32,13 @@ def batch(first, count=7):
 
 
 class Focus(ProgramCase):
-    # wine 8 asks the X window manager for no activation and marks its new
-    # windows as never touched by the user: a manager that focuses only what
-    # it is asked to, or what the user touched, leaves the Windows program
-    # without the focus at start.
-    wine_takes_focus = True
-
     def test_main_window_active_after_start_first_round_trip_starts_one_batch(self):
         self.write_data("\n".join(LINES).encode() + b"\n")
         process = self.start_with_windows()
         main = self.desktop.windows(MAIN)[0]
         readings = self.desktop.windows(READINGS)[0]
-        if self.wine_takes_focus or not self.launcher.under_wine:
-            # Before any click of ours.
-            self.wait_alive(process, lambda: (self.desktop.active_window() == main,
-                                              self.desktop.active_window()),
-                            "the main window to be the active window", 10)
+        # Before any click of ours.
+        active_after_start = self.becomes_active(process, main)
         self.wait_readings(process, batch(1))
 
         # Copying the box took the focus into the readings window; back to the
@@ -45,14 +49,38 @@ class Focus(ProgramCase):
                         "the main window to take the focus", 10)
         self.wait_readings(process, batch(8))
         # One batch, not two: a second activation would clear the box again.
-        time.sleep(1.5)
+        self.wait_ticks(process, SECOND_BATCH_TICKS)
         self.assertEqual(self.readings(), batch(8))
         self.end_politely(process)
+
+        if not active_after_start:
+            control, title = self.start_control()
+            window = self.wait_alive(control, lambda: self.desktop.windows(title),
+                                     f"the control's window {title!r}", 60)[0]
+            self.assertFalse(self.becomes_active(control, window),
+                             f"the main window was not active {ACTIVE_TIMEOUT} s after "
+                             f"start, while the control {title!r} was on the same desktop")
+            self.desktop.close(title)
+            self.assert_exit_code(control, 0)
+            print(f"\nthe main window was not active after start, nor the control {title!r}: "
+                  f"{self.desktop.window_manager} gives this platform's new programs no focus",
+                  file=sys.stderr)
+
+    def becomes_active(self, process, window):
+        """Whether the window is the active one within ACTIVE_TIMEOUT."""
+        try:
+            self.wait_alive(process, lambda: (self.desktop.active_window() == window,
+                                              self.desktop.active_window()),
+                            "the window to be the active one", ACTIVE_TIMEOUT)
+            return True
+        except DesktopError:
+            if not process.running():
+                raise
+            return False
 
 
 class FocusOnOpenboxWithFocusNewOff(Focus):
     window_manager = "openbox-focus-new-off"
-    wine_takes_focus = False
 
 
 class FocusOnXfwm4(Focus):
@@ -61,7 +89,6 @@ class FocusOnXfwm4(Focus):
 
 class FocusOnIceWM(Focus):
     window_manager = "icewm"
-    wine_takes_focus = False
 
 
 class FocusOnKWin(Focus):
@@ -72,9 +99,8 @@ class FocusOnMutter(Focus):
     window_manager = "mutter"
 
 
-# Not on fluxbox: there the main window is not the active one after one
-# start in five, with or without the activation request, and no window of
-# the program is (fluxbox's own is).
+class FocusOnFluxbox(Focus):
+    window_manager = "fluxbox"
 
 
 if __name__ == "__main__":
