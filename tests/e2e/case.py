@@ -87,12 +87,14 @@ class ProgramCase(unittest.TestCase):
             return probe()
         return wait_until(checked, timeout, what)
 
-    def start_control(self):
-        """The platform's plain control program; returns the process and the
-        title of its window."""
-        process, title = self.launcher.start_control(self.make_dir())
+    def start_control(self, scenario):
+        """The platform's plain control program of the scenario, once its
+        window shows; returns the process and that window."""
+        process, title = self.launcher.start_control(self.make_dir(), scenario)
         self.addCleanup(process.kill)
-        return process, title
+        window = self.wait_alive(process, lambda: self.desktop.windows(title),
+                                 f"the control's window {title!r}", WINDOW_TIMEOUT)[0]
+        return process, window
 
     # The count, as a screenshot of the main window at 96 DPI shows it.
 

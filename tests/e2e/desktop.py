@@ -282,6 +282,10 @@ class Desktop:
         """A polite close request, as from the window's close button."""
         self._tool(["wmctrl", "-F", "-c", title])
 
+    def close_window(self, window):
+        """close, for the window of this id."""
+        self._tool(["wmctrl", "-i", "-c", str(window)])
+
     # The clipboard.
 
     def clipboard(self):

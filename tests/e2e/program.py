@@ -16,8 +16,11 @@ from desktop import DesktopError
 WINE_TOOLS = Path(__file__).resolve().parent.parent / "wine"
 
 
-# The window of the control: wine's notepad with no file, or the plain Qt one.
-CONTROL_TITLE = {True: "Untitled - Notepad", False: "KVR507 focus control"}
+# The window of each control, by scenario and whether it runs under wine:
+# wine's notepad with no file, or one of the tests' own.
+CONTROL_TITLES = {("focus", True): "Untitled - Notepad",
+                  ("focus", False): "KVR507 focus control",
+                  ("frames", True): "KVR507 frames control"}
 
 
 class WinePrefix:
@@ -91,15 +94,17 @@ class Launcher:
         shutil.copy2(self.program_file, copy)
         return self.argv[:-1] + [str(copy)]
 
-    def start_control(self, workdir):
-        """The control of KVR507_FOCUS_CONTROL (a CMake list): a plain program
-        of the platform, in this launcher's environment (under wine, its
-        prefix). Returns the process and the title of its window."""
-        argv = [a for a in os.environ.get("KVR507_FOCUS_CONTROL", "").split(";") if a]
+    def start_control(self, workdir, scenario):
+        """The control of a scenario ("focus", "frames"): a plain program of
+        the platform, as KVR507_<SCENARIO>_CONTROL (a CMake list) names it,
+        in this launcher's environment (under wine, its prefix). Returns the
+        process and the title of its window."""
+        variable = f"KVR507_{scenario.upper()}_CONTROL"
+        argv = [a for a in os.environ.get(variable, "").split(";") if a]
         if not argv:
-            raise DesktopError("KVR507_FOCUS_CONTROL is not set: it names the control "
-                               "program, as the build writes it")
-        return Process(argv, workdir, self.env), CONTROL_TITLE[self.under_wine]
+            raise DesktopError(f"{variable} is not set: it names the {scenario} scenario's "
+                               f"control program, as the build writes it")
+        return Process(argv, workdir, self.env), CONTROL_TITLES[scenario, self.under_wine]
 
     def start(self, workdir, argv=None, failing_reads=None):
         """The program in `workdir`; with `failing_reads` (the read fault

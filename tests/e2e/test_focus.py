@@ -54,15 +54,13 @@ class Focus(ProgramCase):
         self.end_politely(process)
 
         if not active_after_start:
-            control, title = self.start_control()
-            window = self.wait_alive(control, lambda: self.desktop.windows(title),
-                                     f"the control's window {title!r}", 60)[0]
+            control, window = self.start_control("focus")
             self.assertFalse(self.becomes_active(control, window),
                              f"the main window was not active {ACTIVE_TIMEOUT} s after "
-                             f"start, while the control {title!r} was on the same desktop")
-            self.desktop.close(title)
+                             f"start, while the control was on the same desktop")
+            self.desktop.close_window(window)
             self.assert_exit_code(control, 0)
-            print(f"\nthe main window was not active after start, nor the control {title!r}: "
+            print(f"\nthe main window was not active after start, nor the control: "
                   f"{self.desktop.window_manager} gives this platform's new programs no focus",
                   file=sys.stderr)
 

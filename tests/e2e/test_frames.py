@@ -25,8 +25,8 @@ def shown(hints):
 class Frames(ProgramCase):
     def expected_hints(self):
         # Wine gives every enabled window the close function whatever its
-        # style; there only the decorations show that the readings window
-        # has no window menu and no close button.
+        # style (the control shows it); there only the decorations show that
+        # the readings window has no window menu and no close button.
         readings_functions = MOVE_RESIZE | (CLOSE if self.launcher.under_wine else 0)
         return {MAIN: (FLAGS, ALL_FUNCTIONS, ALL_DECORATIONS),
                 READINGS: (FLAGS, readings_functions, FRAME)}
@@ -36,9 +36,14 @@ class Frames(ProgramCase):
         process = self.start_with_windows()
         found = {title: self.desktop.motif_hints(self.desktop.windows(title)[0])
                  for title in (MAIN, READINGS)}
+        expected = self.expected_hints()
         self.assertEqual({title: shown(hints) for title, hints in found.items()},
-                         {title: shown(hints) for title, hints in self.expected_hints().items()})
+                         {title: shown(hints) for title, hints in expected.items()})
         self.end_politely(process)
+        if self.launcher.under_wine:
+            _, control = self.start_control("frames")
+            self.assertEqual(shown(self.desktop.motif_hints(control)), shown(expected[READINGS]),
+                             "a plain window in the readings window's style")
 
     def test_client_areas_where_the_definitions_place_them(self):
         self.write_data(b"a\n")
