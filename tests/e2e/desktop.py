@@ -50,6 +50,10 @@ class DesktopError(AssertionError):
     """A wait ran out or a desktop tool failed."""
 
 
+class TimedOut(DesktopError):
+    """A wait ran out."""
+
+
 def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
     """Calls `probe` until it returns something true and returns that.
 
@@ -69,7 +73,7 @@ def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
             if result:
                 return result
         if time.monotonic() >= deadline:
-            raise DesktopError(f"timed out after {timeout:g} s waiting for {what}; "
+            raise TimedOut(f"timed out after {timeout:g} s waiting for {what}; "
                                f"last seen: {seen!r}")
         time.sleep(interval)
 

@@ -15,7 +15,7 @@ import sys
 import unittest
 
 from case import ProgramCase
-from desktop import DesktopError
+from desktop import TimedOut
 from screens import HEADER, MAIN, MAIN_POINT, READINGS, framed
 
 LINES = [f"L{i}" for i in range(1, 31)]
@@ -71,9 +71,7 @@ class Focus(ProgramCase):
                                               self.desktop.active_window()),
                             "the window to be the active one", ACTIVE_TIMEOUT)
             return True
-        except DesktopError:
-            if not process.running():
-                raise
+        except TimedOut:
             return False
 
 
