@@ -74,7 +74,7 @@ def wait_until(probe, timeout, what, interval=POLL_INTERVAL):
                 return result
         if time.monotonic() >= deadline:
             raise TimedOut(f"timed out after {timeout:g} s waiting for {what}; "
-                               f"last seen: {seen!r}")
+                           f"last seen: {seen!r}")
         time.sleep(interval)
 
 
