@@ -9,7 +9,7 @@ add_library(textfile_fake_os STATIC textfile_fake_os.cpp)
 target_link_libraries(textfile_fake_os PUBLIC textfile_core)
 kvr507_warnings(textfile_fake_os)
 add_unit_test(textfile_seam_test
-  SOURCES textfile_seam_test.cpp textfile_property_test.cpp
+  SOURCES textfile_seam_test.cpp textfile_pieces_test.cpp textfile_property_test.cpp
   LIBS textfile_core textfile_fake_os)
 
 if(NOT WIN32)
