@@ -211,6 +211,9 @@ int Reset(Text& file) {
 int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
   line.clear();
   if (const int result = StartReading(file); result != 0) return result;
+  // A line end still open (the LF after a CR has not come yet): nothing
+  // after it may be read before it.
+  if (file.pendingEnd != PendingEnd::None) return 0;
   if (!file.heldText.empty()) {
     line = std::move(file.heldText);
     file.heldText.clear();
@@ -241,10 +244,13 @@ int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
 }
 
 int ReadLineEnd(Text& file) {
-  // The text's read already looked past it: the bytes held come before any
-  // line end, and a failure there is the next read's.
-  if (!file.heldText.empty() || file.deferredResult != 0) return 0;
-  if (const int result = StartReading(file); result != 0) return result;
+  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  // The text's read already looked past it, or stopped at a line end that
+  // has yet to come: bytes held come before any line end, and what that look
+  // found is the next read's.
+  if (!file.heldText.empty() || file.deferredResult != 0 || file.pendingEnd != PendingEnd::None) {
+    return 0;
+  }
   // Right after the end of the data nothing follows; the next read looks again.
   if (BufferUsedUp(file) && file.dataEnd == 0) return 0;
   file.deferredResult = TakeLineEnd(file, PendingEnd::LineEnd);
