@@ -11,7 +11,7 @@ from pathlib import Path
 
 from desktop import Desktop, DesktopError, wait_until
 from program import Launcher
-from screens import DATA_FILE, MAIN, READINGS, copy_box, copy_readings
+from screens import DATA_FILE, MAIN, MAIN_POINT, MEMO_POINT, READINGS, copy_box, copy_readings
 
 # Generous for a loaded machine and for wine's start-up.
 WINDOW_TIMEOUT = 60
@@ -84,6 +84,18 @@ class ProgramCase(unittest.TestCase):
                                    f"{process.output()!r}")
             return probe()
         return wait_until(checked, timeout, what)
+
+    def new_batch(self, process):
+        """The user clicks into the readings box, then into the main window:
+        the count starts at 0 and the next seven ticks read."""
+        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
+        main = self.desktop.windows(MAIN)[0]
+        self.wait_alive(process, lambda: self.desktop.active_window() != main,
+                        "the readings window to take the focus", 10)
+        self.desktop.click(main, *MAIN_POINT)
+        self.wait_alive(process, lambda: self.desktop.active_window() == main,
+                        "the main window to take the focus", 10)
+        return main
 
     # The readings box, read as a user copies it.
 
