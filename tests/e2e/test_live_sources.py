@@ -11,7 +11,7 @@ import unittest
 
 from case import ProgramCase
 from desktop import wait_until
-from screens import BATCH_SIZE, DATA_FILE, EMPTY_FRAME, HEADER, framed
+from screens import BATCH_SIZE, DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 from test_hostile_files import worst_count_gap
 
 # Seconds between two changes of the count, at most: the aim.
@@ -56,6 +56,13 @@ class SlowWriter:
 
 
 class LiveSources(ProgramCase):
+    def setUp(self):
+        super().setUp()
+        # Once the program has ended: its windows, which wine can leave on
+        # screen for a moment, must not stand in for the next test's.
+        for title in (MAIN, READINGS):
+            self.addCleanup(self.desktop.wait_gone, title)
+
     def batch_readings(self, process):
         """The seven readings of a new batch, oldest first."""
         self.new_batch(process)
@@ -66,6 +73,10 @@ class LiveSources(ProgramCase):
         copied = []
 
         def probe():
+            # A window that waits in a read copies nothing: what the clipboard
+            # held before must not pass for its box.
+            subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
+                           env=self.desktop.env(), check=True, timeout=10)
             copied[:] = self.readings() or []
             return len(copied) == BATCH_SIZE + len(HEADER) and copied[-3:] == HEADER, copied
         self.wait_alive(process, probe, "a batch of seven readings", 30)
@@ -86,8 +97,6 @@ class LiveSources(ProgramCase):
         self.assertTrue(lock_is_held("/dev/zero"))
         self.end_politely(process)
 
-    @unittest.skipIf(os.environ.get("KVR507_COMMAND", "").split(";")[0].endswith("wine"),
-                     "wine blocks on a FIFO's read until the writer writes")
     def test_a_fifo_gives_its_lines_as_they_are_written(self):
         fifo = self.workdir / DATA_FILE
         os.mkfifo(fifo)
@@ -98,13 +107,15 @@ class LiveSources(ProgramCase):
         writes.insert(3, (SPLIT_PAUSE, b"two writes\n"))
         lines.insert(2, "a line in two writes")
         writer = SlowWriter(fifo, writes)
-        process = self.start_with_windows()
         writer.start()
+        process = self.start_with_windows()
 
         main = self.new_batch(process)
-        gap = worst_count_gap(self.desktop, main, PACE_SECONDS)
-        self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
-
+        if not self.launcher.under_wine:
+            # Wine's read of a FIFO waits for the writer's next write (wine
+            # gives the pipe no way to look first), and the window with it.
+            gap = worst_count_gap(self.desktop, main, PACE_SECONDS)
+            self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
         batches = [self.wait_batch(process)]
         while not writer.done():
             batches.append(self.batch_readings(process))
