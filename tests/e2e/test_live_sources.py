@@ -110,11 +110,14 @@ class LiveSources(ProgramCase):
         writer.start()
         process = self.start_with_windows()
 
-        main = self.new_batch(process)
-        if not self.launcher.under_wine:
-            # Wine's read of a FIFO waits for the writer's next write (wine
-            # gives the pipe no way to look first), and the window with it.
-            gap = worst_count_gap(self.desktop, main, PACE_SECONDS)
+        # The first batch, which the start-up's activation begins.
+        gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], PACE_SECONDS)
+        if self.launcher.under_wine:
+            # As the README says: wine's read of a FIFO waits for the writer's
+            # next write (wine's pipe has no way to look first, no PeekNamedPipe
+            # and no PIPE_NOWAIT), and the window with it.
+            self.assertGreater(gap, WORST_TICK_GAP, "the count kept its pace")
+        else:
             self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
         batches = [self.wait_batch(process)]
         while not writer.done():
