@@ -118,10 +118,10 @@ int OpenNonBlocking(const char* name, int access) {
 // taken on a second descriptor of the same file, open for reading and
 // writing, which then replaces `fd`; nothing is ever written through it.
 // Returns 0 once locked, else the errno of that lock, or `unsupported` when
-// the file cannot be opened for writing (a read-only file, a device).
+// the file cannot be opened for writing (a read-only file) or the name no
+// longer designates it.
 int LockForWriting(const char* name, const struct stat& status, int& fd, int unsupported,
                    posix::LockCall lock) {
-  if (!S_ISREG(status.st_mode)) return unsupported;
   const int writable = OpenNonBlocking(name, O_RDWR);
   if (writable < 0) return unsupported;
   struct stat reopened;
@@ -139,13 +139,16 @@ int LockForWriting(const char* name, const struct stat& status, int& fd, int uns
   return 0;
 }
 
-// Refuses a directory and any file already locked by another opener; the
-// lock is what keeps the file to this process while it stays open. Where the
-// filesystem cannot lock the file at all, it is read all the same, unlocked.
+// Refuses a directory and any regular file already locked by another opener;
+// the lock is what keeps the file to this process while it stays open. Where
+// the filesystem cannot lock the file at all, it is read all the same,
+// unlocked. A device, a FIFO or a socket is shared by nature (one /dev/zero
+// for the whole machine): it is read unlocked, whatever locks others hold.
 std::uint32_t ClaimExclusively(const char* name, int& fd, posix::LockCall lock) {
   struct stat status;
   if (::fstat(fd, &status) != 0) return WindowsError(errno, Call::kOpen);
   if (S_ISDIR(status.st_mode)) return kErrorAccessDenied;
+  if (!S_ISREG(status.st_mode)) return 0;
   int error = LockExclusively(fd, lock);
   if (LockIsUnsupported(error)) error = LockForWriting(name, status, fd, error, lock);
   if (error == 0 || LockIsUnsupported(error)) return 0;

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include "textfile/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,6 +57,12 @@ std::int32_t FindLineStop(const std::uint8_t* buffer, std::int32_t from, std::in
   return std::min(at + std::countr_zero(bits), end);
 }
 
+// A refill's result when the source has no data yet but may get more later:
+// for now the end of the data, never a failure. It never leaves this file.
+constexpr int kNoDataYet = -1;
+
+int Reported(int result) { return result == kNoDataYet ? 0 : result; }
+
 // One operating-system read into the buffer in use. A failed read leaves the
 // buffer empty, so the next operation reads again; a broken pipe is the end
 // of the data.
@@ -63,6 +72,7 @@ int Refill(Text& file) {
   file.readPos = 0;
   file.dataEnd = static_cast<std::int32_t>(count);
   if (error == os::kErrorBrokenPipe) return 0;
+  if (error == os::kErrorNoData) return kNoDataYet;
   return ResultFromOsError(error);
 }
 
@@ -77,7 +87,7 @@ int TakeLineEnd(Text& file, PendingEnd from) {
     if (BufferUsedUp(file)) {
       const int result = Refill(file);
       if (result != 0) file.pendingEnd = PendingEnd::LineEnd;
-      if (result != 0 || file.dataEnd == 0) return result;
+      if (result != 0 || file.dataEnd == 0) return Reported(result);
     }
     const std::uint8_t next = file.buffer[file.readPos];
     if (next == kLf) {
@@ -90,7 +100,7 @@ int TakeLineEnd(Text& file, PendingEnd from) {
   if (BufferUsedUp(file)) {
     const int result = Refill(file);
     if (result != 0) file.pendingEnd = PendingEnd::Lf;
-    if (result != 0 || file.dataEnd == 0) return result;
+    if (result != 0 || file.dataEnd == 0) return Reported(result);
   }
   if (file.buffer[file.readPos] == kLf) ++file.readPos;
   return 0;
@@ -106,6 +116,35 @@ int StartReading(Text& file) {
   }
   if (file.pendingEnd == PendingEnd::None) return 0;
   return TakeLineEnd(file, file.pendingEnd);
+}
+
+// A piece full to its limit that ends inside a character the line continues
+// correctly gives that character's bytes to the next read. Looking at the
+// continuation may take a refill; its failure is the next read's, and
+// continuation bytes taken from the buffer then are held for it too.
+void EndBetweenCharacters(Text& file, std::string& line) {
+  utf8::OpenCharacter open = utf8::OpenCharacterAtEnd(line);
+  std::string taken;  // continuation bytes of a buffer refilled since
+  std::int32_t at = file.readPos;
+  while (open.missing > 0) {
+    if (at == file.dataEnd) {
+      taken.append(reinterpret_cast<const char*>(file.buffer) + file.readPos, at - file.readPos);
+      const int result = Refill(file);
+      at = 0;
+      if (result != 0 || file.dataEnd == 0) {
+        file.deferredResult = Reported(result);
+        if (taken.empty() && result != 0) file.pendingEnd = PendingEnd::LineEnd;
+        break;
+      }
+    }
+    if (!open.Continues(file.buffer[at])) break;
+    ++at;
+  }
+  if (open.begun > 0 && open.missing == 0) {
+    file.heldText.assign(line, line.size() - open.begun);
+    line.resize(line.size() - open.begun);
+  }
+  file.heldText += taken;
 }
 
 const char* InOutMessage(int result) {
@@ -150,6 +189,7 @@ void BindName(Text& file, const std::string& name) {
   file.dataEnd = 0;
   file.pendingEnd = PendingEnd::None;
   file.deferredResult = 0;
+  file.heldText.clear();
 }
 
 int Reset(Text& file) {
@@ -158,21 +198,36 @@ int Reset(Text& file) {
   file.dataEnd = 0;
   file.pendingEnd = PendingEnd::None;
   file.deferredResult = 0;
+  file.heldText.clear();
   const std::uint32_t error = os::OpenExclusive(file.name, file.handle);
   if (error != 0) {
     file.handle = os::kInvalidHandle;
     file.mode = TextMode::Closed;
     return ResultFromOsError(error);
   }
-  return Refill(file);
+  return Reported(Refill(file));
 }
 
 int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
   line.clear();
   if (const int result = StartReading(file); result != 0) return result;
+  // A line end still open (the LF after a CR has not come yet): nothing
+  // after it may be read before it.
+  if (file.pendingEnd != PendingEnd::None) return 0;
+  if (!file.heldText.empty()) {
+    line = std::move(file.heldText);
+    file.heldText.clear();
+  }
   while (line.size() < maxLength) {
     if (BufferUsedUp(file)) {
       const int result = Refill(file);
+      if (result == kNoDataYet) {
+        // The rest of the line may come later: it waits, and this read gives
+        // what the end of the data gives.
+        file.heldText = std::move(line);
+        line.clear();
+        return 0;
+      }
       if (result != 0 || file.dataEnd == 0) return result;
     }
     const std::size_t room = maxLength - line.size();
@@ -184,11 +239,18 @@ int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
     file.readPos = stop;
     if (stop < end) return 0;
   }
+  if (maxLength >= utf8::kLongestCharacter) EndBetweenCharacters(file, line);
   return 0;
 }
 
 int ReadLineEnd(Text& file) {
-  if (const int result = StartReading(file); result != 0) return result;
+  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  // The text's read already looked past it, or stopped at a line end that
+  // has yet to come: bytes held come before any line end, and what that look
+  // found is the next read's.
+  if (!file.heldText.empty() || file.deferredResult != 0 || file.pendingEnd != PendingEnd::None) {
+    return 0;
+  }
   // Right after the end of the data nothing follows; the next read looks again.
   if (BufferUsedUp(file) && file.dataEnd == 0) return 0;
   file.deferredResult = TakeLineEnd(file, PendingEnd::LineEnd);

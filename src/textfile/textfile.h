@@ -54,6 +54,10 @@ struct Text {
   // A refill that only looked past a complete text failed; the text itself
   // was returned, and the next read reports this result.
   std::int32_t deferredResult = 0;
+  // Bytes taken from the file that begin the next read's text: the start of
+  // a line whose rest has not come yet (a FIFO's writer between two writes),
+  // or a character that a piece's limit would have split.
+  std::string heldText;
   std::uint8_t ownBuffer[kTextBufferSize] = {};
 };
 
@@ -69,7 +73,12 @@ void BindName(Text& file, const std::string& name);
 // Reads the text of the next line into `line` (replacing its content),
 // without its line end. After a failed refill `line` holds what was gathered.
 // At most `maxLength` bytes are taken: the rest of a longer line is left for
-// the next call, so that no read's memory or work depends on the file.
+// the next call, so that no read's memory or work depends on the file. A
+// piece that the limit would end inside a UTF-8 character which the line
+// continues correctly ends before that character (with a limit of at least
+// 4 bytes). A source that has no data yet but may get more (a FIFO whose
+// writer is still there) gives what the end of the data gives, an empty
+// text, and keeps the part of a line it has for a later call.
 [[nodiscard]] int ReadLineText(Text& file, std::string& line, std::size_t maxLength);
 
 // Consumes the line end that follows the text of a line: LF, CR or CR LF, or

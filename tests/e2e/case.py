@@ -11,7 +11,8 @@ from pathlib import Path
 
 from desktop import Desktop, DesktopError, wait_until
 from program import Launcher
-from screens import COUNT_PLACE, DATA_FILE, MAIN, READINGS, copy_box, copy_readings
+from screens import COUNT_PLACE, DATA_FILE, MAIN, MAIN_POINT, MEMO_POINT, READINGS, copy_box, \
+    copy_readings
 
 # Generous for a loaded machine and for wine's start-up.
 WINDOW_TIMEOUT = 60
@@ -118,6 +119,18 @@ class ProgramCase(unittest.TestCase):
                 seen, changes = shown, changes + 1
             return changes >= ticks, f"{changes} changes"
         self.wait_alive(process, probe, f"{ticks} changes of the count", TICKS_TIMEOUT)
+
+    def new_batch(self, process):
+        """The user clicks into the readings box, then into the main window:
+        the count starts at 0 and the next seven ticks read."""
+        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
+        main = self.desktop.windows(MAIN)[0]
+        self.wait_alive(process, lambda: self.desktop.active_window() != main,
+                        "the readings window to take the focus", 10)
+        self.desktop.click(main, *MAIN_POINT)
+        self.wait_alive(process, lambda: self.desktop.active_window() == main,
+                        "the main window to take the focus", 10)
+        return main
 
     # The readings box, read as a user copies it.
 

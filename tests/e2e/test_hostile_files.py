@@ -14,8 +14,7 @@ import unittest
 
 from case import ProgramCase
 from program import Process, with_read_fault
-from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, MEMO_POINT, READINGS, \
-    framed
+from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, framed
 
 # Generous bounds; the figures themselves are measured outside the tests
 # (benchmarks/hostile_files.py). The aim for memory is 200 MB, but seven
@@ -126,18 +125,6 @@ class HostileFiles(ProgramCase):
         watchdog = Watchdog(process.pid)
         self.addCleanup(watchdog.stop)
         return process, watchdog
-
-    def new_batch(self, process):
-        """The user clicks into the readings box, then into the main window:
-        the count starts at 0 and the next seven ticks read."""
-        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
-        main = self.desktop.windows(MAIN)[0]
-        self.wait_alive(process, lambda: self.desktop.active_window() != main,
-                        "the readings window to take the focus", 10)
-        self.desktop.click(main, *MAIN_POINT)
-        self.wait_alive(process, lambda: self.desktop.active_window() == main,
-                        "the main window to take the focus", 10)
-        return main
 
     def assert_count_goes_on(self, process):
         main = self.new_batch(process)

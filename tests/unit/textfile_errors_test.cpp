@@ -9,6 +9,7 @@
 #include "textfile_test_support.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,6 +190,33 @@ TEST(OpenTest, AFifoOfThatNameDoesNotStall) {
   BindName(file, name);
   ASSERT_EQ(Reset(file), 0);  // no writer: the end of the data at once
   EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"", ""}));
+  testing::CloseForTest(file);
+}
+
+// A writer that is there but has not written yet is no failure: each read
+// gives the empty text until a line comes, a line written in two parts comes
+// whole, and the writer's close is the end of the data.
+TEST(OpenTest, AFifoGivesItsLinesAsTheyAreWritten) {
+  TempDir dir;
+  const std::string name = dir.Path("data.txt");
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  const int writer = ::open(name.c_str(), O_RDWR);  // a writer, without waiting for a reader
+  ASSERT_GE(writer, 0);
+  Text file;
+  BindName(file, name);
+  ASSERT_EQ(Reset(file), 0);
+  const auto write = [&](const std::string& bytes) {
+    ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
+  EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"", ""}));
+  write("first ");
+  EXPECT_EQ(testing::ReadLines(file, 1), std::vector<std::string>{""});
+  write("line\nsecond\r");
+  EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"first line", "second"}));
+  write("\nthird\n");
+  EXPECT_EQ(testing::ReadLines(file, 2), (std::vector<std::string>{"third", ""}));
+  ::close(writer);
+  EXPECT_EQ(testing::ReadLines(file, 1), std::vector<std::string>{""});
   testing::CloseForTest(file);
 }
 #endif

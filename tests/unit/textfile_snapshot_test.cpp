@@ -20,6 +20,7 @@ void ExpectSameState(const Text& actual, const Text& expected) {
   EXPECT_STREQ(actual.name, expected.name);
   EXPECT_EQ(actual.readPos, expected.readPos);
   EXPECT_EQ(actual.dataEnd, expected.dataEnd);
+  EXPECT_EQ(actual.heldText, expected.heldText);
   EXPECT_EQ(std::memcmp(actual.ownBuffer, expected.ownBuffer, kTextBufferSize), 0);
 }
 
