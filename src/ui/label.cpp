@@ -2,11 +2,15 @@
 
 #include "ui/display_text.h"
 #include "ui/form.h"
+#include "ui/native.h"
+#include "ui/native_rect.h"
 
 namespace ui {
 
 TLabel::TLabel(TForm& owner, const TRect& place)
     : native_(owner.NativeWindow().CreateLabel(NativeRect(place))) {}
+
+TLabel::~TLabel() = default;
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;

@@ -4,6 +4,8 @@
 
 #include "ui/display_text.h"
 #include "ui/form.h"
+#include "ui/native.h"
+#include "ui/native_rect.h"
 
 namespace ui {
 namespace {
@@ -18,6 +20,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+TMemoLines::TMemoLines(std::unique_ptr<native::Memo> memo) : memo_(std::move(memo)) {}
+
+TMemoLines::~TMemoLines() = default;
 
 void TMemoLines::Clear() { memo_->SetText(""); }
 

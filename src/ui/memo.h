@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "ui/component.h"
-#include "ui/native.h"
 
 namespace ui {
+
+namespace native {
+class Memo;
+}  // namespace native
 
 class TForm;
 
@@ -22,10 +25,11 @@ class TMemoLines {
   // is the number of lines; any other index throws std::out_of_range.
   void Insert(int index, const std::string& line);
   void Assign(const std::vector<std::string>& lines);
+  ~TMemoLines();
 
  private:
   friend class TMemo;
-  explicit TMemoLines(std::unique_ptr<native::Memo> memo) : memo_(std::move(memo)) {}
+  explicit TMemoLines(std::unique_ptr<native::Memo> memo);
   std::unique_ptr<native::Memo> memo_;
 };
 
