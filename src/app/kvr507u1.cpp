@@ -83,7 +83,7 @@ void TKVR507f1::FormCreate(ui::TComponent*) {
 
 void TKVR507f1::tiMainCycleClockTimer(ui::TComponent*) {
   // Ticks handled while the start-up error box is open come before the
-  // readings window exists; such a tick is left out whole, count included.
+  // readings window exists, and do nothing.
   if (KVR507ReadingsF1 == nullptr) return;
   // Wraps from the largest value to the smallest, as the count has no
   // overflow check.
