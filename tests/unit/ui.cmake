@@ -16,7 +16,7 @@ if(WIN32)
   # The Win32 backend on real windows: under wine, on a private X server.
   add_unit_test(win32_backend_test
     SOURCES win32_window_test.cpp win32_loop_test.cpp win32_dpi_test.cpp
-    LIBS ui_win32 ui_core)
+    LIBS ui_win32 ui_core kvr507_app textfile)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   # Alone: run beside another test program of the same wine prefix, its

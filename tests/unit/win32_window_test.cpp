@@ -154,10 +154,10 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
 // cannot be lost when the user moves on before a settle would be over.
 TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
   for (const bool underWine : {false, true}) {
-    const win32_test::Pretend path(underWine);
+    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     const wchar_t* const caption = underWine ? L"AtOnceUnderWine" : L"AtOnceOnWindows";
     EventCounter events;
-    auto window = Backend().CreateWindow(events);
+    auto window = backend.CreateWindow(events);
     window->SetCaption(underWine ? "AtOnceUnderWine" : "AtOnceOnWindows");
     window->Show();
     EXPECT_EQ(events.focusArrived, 1) << "under wine: " << underWine;

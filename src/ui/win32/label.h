@@ -12,7 +12,7 @@ namespace ui::win32 {
 class Label final : public native::Label, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Label(HWND parent, const native::Rect& place, int dpi);
+  Label(HWND parent, const native::Rect& place, int dpi, const System& system);
   ~Label() override;
   Label(const Label&) = delete;
   Label& operator=(const Label&) = delete;
@@ -24,6 +24,7 @@ class Label final : public native::Label, private FollowsDpi {
   // Places the label at its scaled place, at the size of its text.
   void Fit();
 
+  const System& system_;
   HWND hwnd_;
   int left_;
   int top_;

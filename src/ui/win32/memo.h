@@ -12,7 +12,7 @@ namespace ui::win32 {
 class Memo final : public native::Memo, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Memo(HWND parent, const native::Rect& place, int dpi);
+  Memo(HWND parent, const native::Rect& place, int dpi, const System& system);
   ~Memo() override;
   Memo(const Memo&) = delete;
   Memo& operator=(const Memo&) = delete;
@@ -36,6 +36,7 @@ class Memo final : public native::Memo, private FollowsDpi {
   // view were not there: they stay with their text.
   void InsertAt(int at, const std::wstring& text);
 
+  const System& system_;
   HWND hwnd_;
   native::Rect place_;
 };

@@ -15,7 +15,7 @@ class Window final : public native::Window {
   static void UnregisterClass();
 
   // Throws when the system refuses the window.
-  explicit Window(native::WindowEvents& events);
+  Window(native::WindowEvents& events, const System& system);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -35,6 +35,7 @@ class Window final : public native::Window {
   void PlaceClientArea();
 
   native::WindowEvents& events_;
+  const System& system_;
   HWND hwnd_ = nullptr;
   // In design pixels; shown at dpi_.
   native::Rect clientRect_;
