@@ -3,8 +3,13 @@
 #include <string>
 
 #include "app/kvr507readingsu1.h"
+#include "ui/memo.h"
 
 TKVR507f1* KVR507f1 = nullptr;
+
+// The readings, the longest lines the program puts into a text box.
+const ui::ProgramLines ui::kProgramLines{.longestText = kLineLimit,
+                                         .frame = kFrameStart.size() + kFrameEnd.size()};
 
 namespace {
 
@@ -108,7 +113,7 @@ TDataFileRecord TKVR507f1::udrReadLineOfData(textfile::Text& dfTmpl) {
     // The code and message are dropped; the record says only that it failed.
     udrTmpl.wErr = kReadFailed;
   }
-  udrTmpl.sRec = ">>" + udrTmpl.sRec + "<<";
+  udrTmpl.sRec = Framed(udrTmpl.sRec);
   udrTmpl.dfHandle = dfTmpl;
   return udrTmpl;
 }

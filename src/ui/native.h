@@ -61,8 +61,9 @@ class Memo {
   // and selection stay as they are, moved along with their text, and the
   // view keeps its place.
   virtual void InsertLine(int index, const std::string& line) = 0;
-  // The longest line, in bytes, that this box shows within a clock tick;
-  // the core never hands it a longer one.
+  // The longest text of a line, in bytes, that this box lays out within a
+  // clock tick, besides the few bytes the program frames it with; the core
+  // hands it no longer line than that (ui::ShownLineLimit).
   virtual std::size_t LineLimit() const = 0;
 };
 

@@ -23,10 +23,9 @@ class Memo final : public native::Memo, private FollowsDpi {
   std::size_t LineLimit() const override { return kLineLimit; }
 
   // Wine's EDIT wraps a line without spaces in time that grows faster than
-  // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): a line
-  // of 10 KiB with the frame of a reading (">>", "<<") keeps a tick within a
-  // second there.
-  static constexpr std::size_t kLineLimit = (10u << 10) + 4;
+  // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): 10 KiB
+  // keeps a tick within a second there.
+  static constexpr std::size_t kLineLimit = 10u << 10;
 
  private:
   void DpiChanged(int dpi) override;
