@@ -8,8 +8,8 @@ target_include_directories(ui_fake_backend PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 kvr507_warnings(ui_fake_backend)
 
 add_unit_test(ui_core_test
-  SOURCES ui_probe_form.cpp ui_form_test.cpp ui_application_test.cpp ui_memo_test.cpp
-          ui_display_text_test.cpp
+  SOURCES ui_probe_form.cpp ui_form_test.cpp ui_application_test.cpp ui_activation_wait_test.cpp
+          ui_memo_test.cpp ui_display_text_test.cpp
   LIBS ui_fake_backend)
 
 if(WIN32)
