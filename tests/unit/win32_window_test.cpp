@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/display_text.h"
+#include "ui/memo.h"
 #include "win32_support.h"
 
 namespace {
@@ -259,6 +260,12 @@ TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
   ::GetWindowRect(hwnd_, &place);
   EXPECT_EQ(place.right - place.left, 464);
   EXPECT_EQ(place.bottom - place.top, 256);
+}
+
+// What the program's box shows of a reading under wine within a tick: 10 KiB
+// of text with its frame.
+TEST_F(Win32Memo, ShowsAReadingOf10KiBWhole) {
+  EXPECT_EQ(ui::ShownLineLimit(memo_->LineLimit()), 10'244u);
 }
 
 TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {
