@@ -166,6 +166,28 @@ TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
   }
 }
 
+// Later activations, from the loop: Windows' are reported as they come,
+// wine's once its bursts of them are over.
+TEST(Win32Window, AnActivationFromTheLoopIsReportedAtOnceOnlyOnWindows) {
+  for (const bool underWine : {false, true}) {
+    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    EventCounter firstEvents;
+    EventCounter secondEvents;
+    auto first = backend.CreateWindow(firstEvents);
+    first->SetCaption("FromTheLoopFirst");
+    auto second = backend.CreateWindow(secondEvents);
+    second->SetCaption("FromTheLoopSecond");
+    first->Show();
+    second->Show();
+    PumpFor(300);
+    const int before = firstEvents.focusArrived;
+    ::SetForegroundWindow(FindTopLevel(L"FromTheLoopFirst"));
+    EXPECT_EQ(firstEvents.focusArrived - before, underWine ? 0 : 1) << "under wine: " << underWine;
+    PumpFor(300);
+    EXPECT_GE(firstEvents.focusArrived - before, 1) << "under wine: " << underWine;
+  }
+}
+
 // What the system refuses ends in an exception with its message.
 TEST(Win32Window, AWindowTheSystemRefusesThrowsItsMessage) {
   Backend().End();  // the window class is gone
