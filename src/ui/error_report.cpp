@@ -17,7 +17,8 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
 std::string ErrorBoxText(const std::string& message) {
   std::string text = message;
   if (!text.empty() && text.back() != '.') text += '.';
-  return text + "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
+  return text +
+         "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
 }
 
 std::string ErrorBoxCopyText(const std::string& caption, const std::string& text) {

@@ -106,22 +106,21 @@ TEST_P(ActivationNeverReported, TheUsersFirstRoundTripStartsOneBatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ActivationNeverReported,
-    testing::Values(UnreportedStart{"NothingReportedTheBoundPassed",
-                                    [](fake::Backend& backend, const std::function<void(int)>&) {
-                                      backend.Elapse(ui::ActivationWait::kBoundMs);
-                                    }},
-                    // The main window's report came at once, the readings window's
-                    // never: the user's round trip that follows is owed by no one.
-                    UnreportedStart{"OnlyTheAwaitedWindowReportedThenTheUserBeforeTheBound",
-                                    [](fake::Backend& backend,
-                                       const std::function<void(int)>& focusTo) {
-                                      focusTo(0);
-                                      backend.Elapse(50);
-                                    }},
-                    // The readings window's late report came; the main window's did not,
-                    // and the user moves before the bound: that arrival is owed by no one.
-                    UnreportedStart{
-                        "OnlyTheEarlierWindowReportedTheUserAtOnce",
+    testing::Values(
+        UnreportedStart{"NothingReportedTheBoundPassed",
+                        [](fake::Backend& backend, const std::function<void(int)>&) {
+                          backend.Elapse(ui::ActivationWait::kBoundMs);
+                        }},
+        // The main window's report came at once, the readings window's
+        // never: the user's round trip that follows is owed by no one.
+        UnreportedStart{"OnlyTheAwaitedWindowReportedThenTheUserBeforeTheBound",
+                        [](fake::Backend& backend, const std::function<void(int)>& focusTo) {
+                          focusTo(0);
+                          backend.Elapse(50);
+                        }},
+        // The readings window's late report came; the main window's did not,
+        // and the user moves before the bound: that arrival is owed by no one.
+        UnreportedStart{"OnlyTheEarlierWindowReportedTheUserAtOnce",
                         [](fake::Backend& backend, const std::function<void(int)>& focusTo) {
                           backend.Elapse(50);
                           focusTo(1);

@@ -198,7 +198,8 @@ TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
   ASSERT_NE(windows.memoHwnd, nullptr);
   ASSERT_NE(windows.countHwnd, nullptr);
 
-  ExpectRect(ScreenClientRect(windows.mainHwnd), AtDpi(Designed().mainClient, dpi), "main client area");
+  ExpectRect(ScreenClientRect(windows.mainHwnd), AtDpi(Designed().mainClient, dpi),
+             "main client area");
   ExpectRect(ScreenClientRect(windows.readingsHwnd), AtDpi(Designed().readingsClient, dpi),
              "readings client area");
   ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(Designed().memo, dpi), "memo");

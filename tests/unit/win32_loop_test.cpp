@@ -57,14 +57,15 @@ class Win32ErrorBox : public testing::Test {
   ErrorBoxAnswer ShowAnsweredBy(std::function<void(HWND box)> answer) {
     return ShowAnsweredBy(Backend(), std::move(answer));
   }
-  ErrorBoxAnswer ShowAnsweredBy(ui::native::Backend& backend, std::function<void(HWND box)> answer) {
+  ErrorBoxAnswer ShowAnsweredBy(ui::native::Backend& backend,
+                                std::function<void(HWND box)> answer) {
     auto timer = backend.CreateTimer([&] {
       const HWND box = ::FindWindowW(L"#32770", kWideCaption);
       if (box != nullptr && ++ticksWithBox_ == 3) answer(box);
     });
     timer->Start(30);
     return backend.ShowErrorBox(kCaption, "File not found.\r\rPress OK.\rPress Cancel.",
-                                  "kvr507 \xC3\xA4\ncopied\n");
+                                "kvr507 \xC3\xA4\ncopied\n");
   }
 
   // The clipboard's text after Ctrl+C in the box of `backend`.

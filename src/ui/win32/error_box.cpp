@@ -48,9 +48,9 @@ native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::strin
 
   std::wstring* const outer = clipboardText;
   clipboardText = &copy;
-  const HHOOK hook = underWine ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr,
-                                                           ::GetCurrentThreadId())
-                                     : nullptr;
+  const HHOOK hook =
+      underWine ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId())
+                : nullptr;
 
   // Modal for the whole program: with no owner, task-modal disables every
   // window of the thread while the box is up, where an owner would disable

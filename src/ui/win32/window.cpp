@@ -73,7 +73,8 @@ void Window::SetClientRect(const native::Rect& rect) {
 void Window::PlaceClientArea() {
   const native::Rect shown = Scaled(clientRect_, dpi_);
   const RECT frame = FrameAround(
-      system_, hwnd_, {shown.left, shown.top, shown.left + shown.width, shown.top + shown.height}, dpi_);
+      system_, hwnd_, {shown.left, shown.top, shown.left + shown.width, shown.top + shown.height},
+      dpi_);
   ::SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
