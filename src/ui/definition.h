@@ -9,8 +9,8 @@
 
 namespace ui {
 
-// A place in pixels: for a window, the screen position and size of its
-// client area; for a control, its place inside the client area of its window.
+// A place in pixels, as native::Rect describes it: the program's window
+// definitions use this one, so that the seam stays below them.
 struct TRect {
   int left = 0;
   int top = 0;
