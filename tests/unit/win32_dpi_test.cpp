@@ -184,7 +184,8 @@ int RowsShownAtDesignDpi() {
   window->SetCaption("DpiYardstick");
   const HWND parent = FindTopLevel(L"DpiYardstick");
   const ui::win32::System system = win32_test::TestedSystem();
-  ui::win32::Memo memo(parent, Designed().memo, 96, system);
+  ui::win32::GuiFonts fonts(system);
+  ui::win32::Memo memo(parent, Designed().memo, 96, fonts);
   return RowsShown(::FindWindowExW(parent, nullptr, L"EDIT", nullptr));
 }
 
@@ -253,23 +254,48 @@ TEST(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   EXPECT_NEAR(RowsShown(windows.memoHwnd), yardstickRows, 1);
 }
 
-int givenDpi = 0;
-UINT WINAPI GivenDpi(HWND) { return static_cast<UINT>(givenDpi); }
+// A system of its own: a DPI no other case uses, a frame pushed aside, a
+// font of its own height.
+constexpr int kGivenDpi = 168;
+constexpr int kFramePushedBy = 10;
+constexpr LONG kGivenFontHeight = -31;
 
-// The backend takes the window's DPI from the system it is given, not from
-// the one it runs on: controls laid out at a DPI that is not the screen's.
+UINT WINAPI GivenDpi(HWND) { return kGivenDpi; }
+
+BOOL WINAPI GivenFrame(RECT* frame, DWORD style, BOOL menu, DWORD exStyle, UINT) {
+  const BOOL done = ::AdjustWindowRectEx(frame, style, menu, exStyle);
+  ::OffsetRect(frame, kFramePushedBy, 0);
+  return done;
+}
+
+BOOL WINAPI GivenMetrics(UINT action, UINT size, void* metrics, UINT flags, UINT) {
+  const BOOL done = ::SystemParametersInfoW(action, size, metrics, flags);
+  static_cast<NONCLIENTMETRICSW*>(metrics)->lfMessageFont.lfHeight = kGivenFontHeight;
+  return done;
+}
+
+// The backend asks the system it is given, not the one it runs on, for each
+// of the per-window DPI functions.
 TEST(Win32Dpi, TheSystemGivenToTheBackendIsTheOneItAsks) {
-  givenDpi = ScreenDpi() == 144 ? 192 : 144;
   ui::win32::System system = win32_test::TestedSystem();
   system.getDpiForWindow = GivenDpi;
+  system.adjustWindowRectExForDpi = GivenFrame;
+  system.systemParametersInfoForDpi = GivenMetrics;
   ui::win32::Backend backend = win32_test::BackendOn(system);
   EventCounter events;
   auto window = backend.CreateWindow(events);
   window->SetCaption("DpiGiven");
+  window->SetClientRect(Designed().mainClient);
   auto memo = window->CreateMemo(Designed().memo);
-  const HWND memoHwnd = ::FindWindowExW(FindTopLevel(L"DpiGiven"), nullptr, L"EDIT", nullptr);
+  const HWND hwnd = FindTopLevel(L"DpiGiven");
+  const HWND memoHwnd = ::FindWindowExW(hwnd, nullptr, L"EDIT", nullptr);
   ASSERT_NE(memoHwnd, nullptr);
-  ExpectRect(PlaceOf(memoHwnd), AtDpi(Designed().memo, givenDpi), "memo");
+
+  ExpectRect(PlaceOf(memoHwnd), AtDpi(Designed().memo, kGivenDpi), "memo");
+  Rect client = AtDpi(Designed().mainClient, kGivenDpi);
+  client.left += kFramePushedBy;
+  ExpectRect(ScreenClientRect(hwnd), client, "client area");
+  EXPECT_EQ(FontHeight(memoHwnd), kGivenFontHeight);
 }
 
 }  // namespace

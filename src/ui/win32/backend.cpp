@@ -22,7 +22,7 @@ bool Backend::Initialize(const std::string&, std::string& error) {
 }
 
 std::unique_ptr<native::Window> Backend::CreateWindow(native::WindowEvents& events) {
-  return std::make_unique<Window>(events, system_);
+  return std::make_unique<Window>(events, system_, fonts_);
 }
 
 std::unique_ptr<native::Timer> Backend::CreateTimer(std::function<void()> tick) {

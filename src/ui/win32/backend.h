@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/native.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/system.h"
 
 namespace ui::win32 {
@@ -9,7 +10,7 @@ namespace ui::win32 {
 class Backend final : public native::Backend {
  public:
   // Its windows, controls and error boxes act on `system`'s functions.
-  explicit Backend(const System& system) : system_(system) {}
+  explicit Backend(const System& system) : system_(system), fonts_(system_) {}
 
   bool Initialize(const std::string& title, std::string& error) override;
   std::unique_ptr<native::Window> CreateWindow(native::WindowEvents& events) override;
@@ -23,6 +24,7 @@ class Backend final : public native::Backend {
 
  private:
   const System system_;
+  GuiFonts fonts_;
 };
 
 }  // namespace ui::win32

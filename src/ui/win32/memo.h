@@ -5,6 +5,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -12,7 +13,7 @@ namespace ui::win32 {
 class Memo final : public native::Memo, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Memo(HWND parent, const native::Rect& place, int dpi, const System& system);
+  Memo(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts);
   ~Memo() override;
   Memo(const Memo&) = delete;
   Memo& operator=(const Memo&) = delete;
@@ -35,7 +36,7 @@ class Memo final : public native::Memo, private FollowsDpi {
   // view were not there: they stay with their text.
   void InsertAt(int at, const std::wstring& text);
 
-  const System& system_;
+  GuiFonts& fonts_;
   HWND hwnd_;
   native::Rect place_;
 };

@@ -45,8 +45,8 @@ bool Window::RegisterClass() {
 
 void Window::UnregisterClass() { ::UnregisterClassW(kClassName, ::GetModuleHandleW(nullptr)); }
 
-Window::Window(native::WindowEvents& events, const System& system)
-    : events_(events), system_(system) {
+Window::Window(native::WindowEvents& events, const System& system, GuiFonts& fonts)
+    : events_(events), system_(system), fonts_(fonts) {
   // Made hidden; SetClientRect places it.
   hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
@@ -105,11 +105,11 @@ void Window::Show() {
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 
 std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
-  return std::make_unique<Label>(hwnd_, place, dpi_, system_);
+  return std::make_unique<Label>(hwnd_, place, dpi_, fonts_);
 }
 
 std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
-  return std::make_unique<Memo>(hwnd_, place, dpi_, system_);
+  return std::make_unique<Memo>(hwnd_, place, dpi_, fonts_);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
