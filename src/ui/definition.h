@@ -7,16 +7,9 @@
 #include <variant>
 #include <vector>
 
-namespace ui {
+#include "ui/rect.h"
 
-// A place in pixels, as native::Rect describes it: the program's window
-// definitions use this one, so that the seam stays below them.
-struct TRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
+namespace ui {
 
 // The buttons of a window's title bar; the empty set shows none of them.
 struct TBorderIcons {

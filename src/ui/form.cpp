@@ -6,7 +6,6 @@
 #include "ui/display_text.h"
 #include "ui/form_loader.h"
 #include "ui/native.h"
-#include "ui/native_rect.h"
 
 namespace ui {
 
@@ -49,7 +48,7 @@ void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Caption") {
     SetCaption(PropertyAs<std::string>(name, value));
   } else if (name == "ClientRect") {
-    NativeWindow().SetClientRect(NativeRect(PropertyAs<TRect>(name, value)));
+    NativeWindow().SetClientRect(PropertyAs<TRect>(name, value));
   } else if (name == "BorderIcons") {
     SetBorderIcons(PropertyAs<TBorderIcons>(name, value));
   } else {

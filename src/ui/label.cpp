@@ -3,12 +3,11 @@
 #include "ui/display_text.h"
 #include "ui/form.h"
 #include "ui/native.h"
-#include "ui/native_rect.h"
 
 namespace ui {
 
 TLabel::TLabel(TForm& owner, const TRect& place)
-    : native_(owner.NativeWindow().CreateLabel(NativeRect(place))) {}
+    : native_(owner.NativeWindow().CreateLabel(place)) {}
 
 TLabel::~TLabel() = default;
 

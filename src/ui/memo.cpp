@@ -6,7 +6,6 @@
 #include "ui/display_text.h"
 #include "ui/form.h"
 #include "ui/native.h"
-#include "ui/native_rect.h"
 
 namespace ui {
 namespace {
@@ -49,8 +48,7 @@ void TMemoLines::Assign(const std::vector<std::string>& lines) {
   memo_->SetText(JoinLines(shown));
 }
 
-TMemo::TMemo(TForm& owner, const TRect& place)
-    : Lines(owner.NativeWindow().CreateMemo(NativeRect(place))) {}
+TMemo::TMemo(TForm& owner, const TRect& place) : Lines(owner.NativeWindow().CreateMemo(place)) {}
 
 void TMemo::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Lines") {

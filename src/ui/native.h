@@ -9,16 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "ui/rect.h"
+
 namespace ui::native {
 
-// Pixels. For a window: the screen position and size of its client area.
-// For a control: its place inside the client area of its window.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
+// The places of the window definitions, as they are.
+using Rect = TRect;
 
 // What a native window reports to the core. Which report counts for what
 // is the core's decision.

@@ -25,13 +25,9 @@ using win32_test::EventCounter;
 using win32_test::FindTopLevel;
 using win32_test::PumpFor;
 
-Rect FromDesign(const ui::TRect& place) {
-  return {place.left, place.top, place.width, place.height};
-}
-
 Rect ClientAreaOf(const ui::TFormClass& formClass) {
   for (const ui::PropertySetting& setting : formClass.definition->properties) {
-    if (setting.name == "ClientRect") return FromDesign(std::get<ui::TRect>(setting.value));
+    if (setting.name == "ClientRect") return std::get<ui::TRect>(setting.value);
   }
   ADD_FAILURE() << formClass.name << " has no client area";
   return {};
@@ -39,7 +35,7 @@ Rect ClientAreaOf(const ui::TFormClass& formClass) {
 
 Rect PlaceIn(const ui::TFormClass& formClass, std::string_view control) {
   for (const ui::ComponentDefinition& component : formClass.definition->components) {
-    if (component.name == control) return FromDesign(component.place);
+    if (component.name == control) return component.place;
   }
   ADD_FAILURE() << formClass.name << " has no " << control;
   return {};
