@@ -92,7 +92,7 @@ inline Results Run(const Backend& backend, const std::vector<Size>& sizes) {
   Results results;
   for (const Size& size : sizes) {
     for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
-      const std::string line = ">>" + Line(size.bytes, kind) + "<<";
+      const std::string line = Framed(Line(size.bytes, kind));
       std::vector<double> inserts;
       std::vector<double> floors;
       for (int batch = 0; batch < size.batches; ++batch) {
@@ -121,14 +121,14 @@ inline double Worst(const Results& results, std::size_t bytes,
 }
 
 // The worst clock tick: the read of one line from a real file through the
-// text-file layer, as long as the box shows (with its frame, `limit` bytes),
+// text-file layer, as long as the box shows (`limit` bytes with its frame),
 // and its insertion at the top of the batch, against the toolkit's own cost
 // of showing the same text. Prints the figure; returns the worse kind.
 inline Result WorstTick(const Backend& backend, std::size_t limit) {
   Result worst{0, 1};
   Result byKind[2];
   for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
-    const std::string line = Line(limit - 4, kind);
+    const std::string line = Line(limit - ui::kProgramLines.frame, kind);
     // One file for the batch: the layer holds each file it opens for good.
     const auto path = std::filesystem::temp_directory_path() /
                       (std::string("kvr507-tick-") + Name(kind) + ".txt");
@@ -152,10 +152,10 @@ inline Result WorstTick(const Backend& backend, std::size_t limit) {
           [&] {
             textfile::CheckInOutResult(textfile::ReadLineText(data, read, kLineLimit));
             textfile::CheckInOutResult(textfile::ReadLineEnd(data));
-            backend.insert(">>" + read + "<<");
+            backend.insert(Framed(read));
           },
           backend.settle));
-      floors.push_back(backend.floorMs(">>" + read + "<<", i));
+      floors.push_back(backend.floorMs(Framed(read), i));
     }
     std::error_code stillOpen;  // Windows removes no file that is open
     std::filesystem::remove(path, stillOpen);

@@ -92,6 +92,6 @@ int main() {
                                    [](const display_bench::Result& r) { return r.Ratio(); }),
               results.at({10'000, display_bench::Kind::Spaced}).Ratio(),
               results.at({10'000, display_bench::Kind::Unbroken}).Ratio());
-  display_bench::WorstTick(backend, ui::win32::Memo::kLineLimit);
+  display_bench::WorstTick(backend, ui::ShownLineLimit(ui::win32::Memo::kLineLimit));
   return 0;
 }

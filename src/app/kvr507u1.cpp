@@ -3,8 +3,13 @@
 #include <string>
 
 #include "app/kvr507readingsu1.h"
+#include "ui/memo.h"
 
 TKVR507f1* KVR507f1 = nullptr;
+
+// The readings, the longest lines the program puts into a text box.
+const ui::ProgramLines ui::kProgramLines{.longestText = kLineLimit,
+                                         .frame = kFrameStart.size() + kFrameEnd.size()};
 
 namespace {
 
@@ -83,7 +88,7 @@ void TKVR507f1::FormCreate(ui::TComponent*) {
 
 void TKVR507f1::tiMainCycleClockTimer(ui::TComponent*) {
   // Ticks handled while the start-up error box is open come before the
-  // readings window exists; such a tick is left out whole, count included.
+  // readings window exists, and do nothing.
   if (KVR507ReadingsF1 == nullptr) return;
   // Wraps from the largest value to the smallest, as the count has no
   // overflow check.
@@ -108,7 +113,7 @@ TDataFileRecord TKVR507f1::udrReadLineOfData(textfile::Text& dfTmpl) {
     // The code and message are dropped; the record says only that it failed.
     udrTmpl.wErr = kReadFailed;
   }
-  udrTmpl.sRec = ">>" + udrTmpl.sRec + "<<";
+  udrTmpl.sRec = Framed(udrTmpl.sRec);
   udrTmpl.dfHandle = dfTmpl;
   return udrTmpl;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "textfile/textfile.h"
 #include "ui/form.h"
@@ -15,6 +16,14 @@
 // a line end. It bounds the memory and the work of every read, whatever the
 // file holds (an endless device, a huge file without a line end).
 inline constexpr std::size_t kLineLimit = 1u << 20;
+
+// What the reader puts around the text it read.
+inline constexpr std::string_view kFrameStart = ">>";
+inline constexpr std::string_view kFrameEnd = "<<";
+
+inline std::string Framed(std::string_view text) {
+  return std::string(kFrameStart).append(text).append(kFrameEnd);
+}
 
 // The result of one line read.
 struct TDataFileRecord {

@@ -1,11 +1,11 @@
 #include "ui/application.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ui/display_text.h"
 #include "ui/error_report.h"
+#include "ui/native.h"
 
 namespace ui {
 namespace {
@@ -18,7 +18,8 @@ namespace {
 
 }  // namespace
 
-TApplication::TApplication(native::Backend& backend) : backend_(&backend) {}
+TApplication::TApplication(native::Backend& backend)
+    : backend_(&backend), activationWait_(backend) {}
 
 TApplication::~TApplication() { End(); }
 
@@ -73,10 +74,9 @@ void TApplication::Run() {
 void TApplication::End() {
   if (ending_) return;
   ending_ = true;
-  mainForm_ = focusedForm_ = awaitedForm_ = nullptr;
-  unreported_.clear();
+  mainForm_ = focusedForm_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
-  awaitBound_.reset();
+  activationWait_.End();
   if (initialized_) backend_->End();
 }
 
@@ -114,8 +114,8 @@ void TApplication::HandleException(const std::exception_ptr& error) {
   // The box is modal to the whole program and leaves its focused window as
   // it was: an arrival while it is up is the system's (FocusArrived drops
   // it), and so is the one as it closes, when the system puts the focus back
-  // on whichever window it chooses. That one is owed like the report of a
-  // Show, and the same bound ends the wait for it.
+  // on whichever window it chooses: that one is awaited like the report of
+  // a Show.
   const native::ErrorBoxAnswer answer =
       backend_->ShowErrorBox(caption, text, ErrorBoxCopyText(caption, text));
   reporting_ = false;
@@ -124,67 +124,27 @@ void TApplication::HandleException(const std::exception_ptr& error) {
     for (const auto& form : forms_) {
       if (form.get() != focusedForm_) others.push_back(form.get());
     }
-    Await(*focusedForm_, others);
+    activationWait_.BoxClosed(*focusedForm_, others);
   }
   if (answer != native::ErrorBoxAnswer::Ok) EndProgramAtOnce(EXIT_SUCCESS);
 }
 
-// Showing a window activates it at once, so that the first activation comes
-// before the loop can deliver a tick. The platform reports that activation
-// as well, during Show or later from the loop, and may first report those
-// of the windows shown before it (an X window manager activates newly mapped
-// windows one after the other): such a late report of an earlier window is
-// stale and changes nothing. Not every window manager activates a new
-// window, so the report may never come: the wait ends at the awaited report,
-// at an arrival the platform does not owe (the user's), or after
-// kAwaitActivationMs, whichever comes first.
+// Showing a window activates it at once, before the loop can deliver a
+// tick; the platform's own report of it may come later (ActivationWait).
 void TApplication::Show(TForm& form) {
-  std::vector<TForm*> owed = unreported_;
-  if (std::find(owed.begin(), owed.end(), &form) == owed.end()) owed.push_back(&form);
-  Await(form, owed);
-  form.window_->Show();
+  activationWait_.Shown(form);
+  form.NativeWindow().Show();
   Activate(form);
-}
-
-// Until `awaited` has the focus, an arrival in one of `owed` is the
-// platform's late report and changes nothing (once for each); any other
-// arrival is the user's and ends the wait, as does the bound.
-void TApplication::Await(TForm& awaited, const std::vector<TForm*>& owed) {
-  awaitedForm_ = &awaited;
-  unreported_ = owed;
-  try {
-    if (awaitBound_ == nullptr) awaitBound_ = backend_->CreateTimer([this] { StopAwaiting(); });
-    awaitBound_->Start(kAwaitActivationMs);
-  } catch (const std::exception&) {
-    // Without a clock to end it there is no wait: a stale report may then
-    // start a batch, but the user's arrival is never swallowed.
-    StopAwaiting();
-  }
 }
 
 void TApplication::Hide(TForm& form) {
-  std::erase(unreported_, &form);
-  if (awaitedForm_ == &form) StopAwaiting();
-  form.window_->Hide();
+  activationWait_.Hidden(form);
+  form.NativeWindow().Hide();
 }
 
 void TApplication::FocusArrived(TForm& form) {
-  if (ending_ || reporting_) return;
-  if (awaitedForm_ != nullptr) {
-    const auto owed = std::find(unreported_.begin(), unreported_.end(), &form);
-    if (&form != awaitedForm_ && owed != unreported_.end()) {
-      unreported_.erase(owed);
-      return;
-    }
-    StopAwaiting();
-  }
+  if (ending_ || reporting_ || activationWait_.Swallows(form)) return;
   Activate(form);
-}
-
-void TApplication::StopAwaiting() {
-  awaitedForm_ = nullptr;
-  unreported_.clear();
-  if (awaitBound_ != nullptr) awaitBound_->Stop();
 }
 
 // The program's focused window changes only when the focus arrives in

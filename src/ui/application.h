@@ -7,19 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "ui/activation_wait.h"
 #include "ui/form.h"
-#include "ui/native.h"
 
 namespace ui {
 
+namespace native {
+class Backend;
+}  // namespace native
+
 class TApplication {
  public:
-  // How long after a Show an arrival in a window shown before it may still
-  // be the platform's late report of that earlier activation: a window
-  // manager on a busy machine was seen to report it more than a second late;
-  // a user's round trip through both windows this soon after start is rare.
-  static constexpr int kAwaitActivationMs = 2000;
-
   explicit TApplication(native::Backend& backend);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -71,8 +69,6 @@ class TApplication {
   void Show(TForm& form);
   void Hide(TForm& form);
   void FocusArrived(TForm& form);
-  void Await(TForm& awaited, const std::vector<TForm*>& owed);
-  void StopAwaiting();
   void Activate(TForm& form);
   void CloseRequested(TForm& form);
   void End();
@@ -81,13 +77,9 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;
-  // The window the last Show activated (or that had the focus when an error
-  // box closed), until the platform reports its activation, another arrival
-  // shows it will not, or the bound runs out (see Await); the windows whose
-  // report is still owed.
-  TForm* awaitedForm_ = nullptr;
-  std::vector<TForm*> unreported_;
-  std::unique_ptr<native::Timer> awaitBound_;
+  // For the platform's report of the activation the last Show made, or of
+  // the focus coming back as an error box closed.
+  ActivationWait activationWait_;
   std::string title_;
   bool initialized_ = false;
   bool terminated_ = false;

@@ -1,4 +1,5 @@
 #include "ui/application.h"
+#include "ui/native.h"
 
 namespace ui {
 

@@ -24,7 +24,6 @@ class TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   const std::string& Name() const { return name_; }
-  TComponent* Owner() const { return owner_; }
 
  protected:
   TComponent() = default;
@@ -41,7 +40,6 @@ class TComponent {
  private:
   friend class FormLoader;
   std::string name_;
-  TComponent* owner_ = nullptr;
   bool loading_ = false;
 };
 

@@ -7,22 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "ui/native.h"
+#include "ui/rect.h"
 
 namespace ui {
-
-// A place in pixels, as native::Rect describes it: the program's window
-// definitions use this one, so that the seam stays below them.
-struct TRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
-inline native::Rect NativeRect(const TRect& rect) {
-  return {.left = rect.left, .top = rect.top, .width = rect.width, .height = rect.height};
-}
 
 // The buttons of a window's title bar; the empty set shows none of them.
 struct TBorderIcons {

@@ -1,7 +1,6 @@
 #include "ui/error_report.h"
 
 #include <stdexcept>
-#include <string_view>
 
 namespace ui {
 
@@ -16,20 +15,10 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
 }
 
 std::string ErrorBoxText(const std::string& message) {
-  std::string shown = message;
-  if (!shown.empty() && shown.back() != '.') shown += '.';
-  const std::string arguments[] = {shown, "\r\r", "\r"};
-  std::string_view format =
-      "%s%sPress OK to ignore and risk data corruption.%sPress Cancel to kill the program.";
-  std::string text;
-  for (const std::string& argument : arguments) {
-    const std::size_t at = format.find("%s");
-    text.append(format.substr(0, at));
-    text += argument;
-    format.remove_prefix(at + 2);
-  }
-  text.append(format);
-  return text;
+  std::string text = message;
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text +
+         "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
 }
 
 std::string ErrorBoxCopyText(const std::string& caption, const std::string& text) {

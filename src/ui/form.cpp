@@ -5,8 +5,25 @@
 #include "ui/application.h"
 #include "ui/display_text.h"
 #include "ui/form_loader.h"
+#include "ui/native.h"
 
 namespace ui {
+
+class TForm::Peer final : public native::WindowEvents {
+ public:
+  explicit Peer(TForm& form)
+      : form_(form), window_(form.Application().Backend().CreateWindow(*this)) {}
+  native::Window& Window() const { return *window_; }
+
+ private:
+  void FocusArrived() override { form_.Application().FocusArrived(form_); }
+  void CloseRequested() override { form_.Application().CloseRequested(form_); }
+
+  TForm& form_;
+  std::unique_ptr<native::Window> window_;
+};
+
+TForm::TForm() = default;
 
 TForm::~TForm() {
   // Controls go before the window that holds their native peers.
@@ -15,12 +32,12 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  window_->SetCaption(DisplayText(caption_));
+  NativeWindow().SetCaption(DisplayText(caption_));
 }
 
 void TForm::SetBorderIcons(const TBorderIcons& icons) {
   borderIcons_ = icons;
-  window_->SetBorderIcons(icons.biSystemMenu, icons.biMinimize, icons.biMaximize);
+  NativeWindow().SetBorderIcons(icons.biSystemMenu, icons.biMinimize, icons.biMaximize);
 }
 
 void TForm::Show() { application_->Show(*this); }
@@ -31,7 +48,7 @@ void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Caption") {
     SetCaption(PropertyAs<std::string>(name, value));
   } else if (name == "ClientRect") {
-    window_->SetClientRect(NativeRect(PropertyAs<TRect>(name, value)));
+    NativeWindow().SetClientRect(PropertyAs<TRect>(name, value));
   } else if (name == "BorderIcons") {
     SetBorderIcons(PropertyAs<TBorderIcons>(name, value));
   } else {
@@ -57,14 +74,12 @@ void TForm::Construct(TApplication& application, const TFormClass& formClass) {
   application_ = &application;
   // The library's defaults: hidden, placed as designed, sizeable, with the
   // window menu and its minimise and maximise buttons.
-  window_ = application.Backend().CreateWindow(*this);
+  peer_ = std::make_unique<Peer>(*this);
   SetBorderIcons({.biSystemMenu = true, .biMinimize = true, .biMaximize = true});
   if (formClass.definition != nullptr) FormLoader::Load(*this, formClass);
   application.CallCreationHandler(*this);
 }
 
-void TForm::FocusArrived() { application_->FocusArrived(*this); }
-
-void TForm::CloseRequested() { application_->CloseRequested(*this); }
+native::Window& TForm::NativeWindow() const { return peer_->Window(); }
 
 }  // namespace ui

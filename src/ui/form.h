@@ -7,15 +7,18 @@
 
 #include "ui/component.h"
 #include "ui/form_class.h"
-#include "ui/native.h"
 
 namespace ui {
 
+namespace native {
+class Window;
+}  // namespace native
+
 class TApplication;
 
-class TForm : public TComponent, private native::WindowEvents {
+class TForm : public TComponent {
  public:
-  TForm() = default;
+  TForm();
   ~TForm() override;
 
   TNotifyEvent OnCreate;
@@ -42,17 +45,17 @@ class TForm : public TComponent, private native::WindowEvents {
   friend class TLabel;
   friend class TMemo;
 
-  native::Window& NativeWindow() const { return *window_; }
+  // The native window, with what it reports on to the application.
+  class Peer;
+
+  native::Window& NativeWindow() const;
 
   // The library's construction of a zeroed instance, up to and including
   // the creation handler.
   void Construct(TApplication& application, const TFormClass& formClass);
 
-  void FocusArrived() override;
-  void CloseRequested() override;
-
   TApplication* application_ = nullptr;
-  std::unique_ptr<native::Window> window_;
+  std::unique_ptr<Peer> peer_;
   std::vector<std::unique_ptr<TComponent>> components_;
   std::string caption_;
   TBorderIcons borderIcons_;

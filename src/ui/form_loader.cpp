@@ -70,7 +70,6 @@ void FormLoader::Load(TForm& form, const TFormClass& formClass) {
   for (const ComponentDefinition& child : definition.components) {
     std::unique_ptr<TComponent> component = FactoryFor(child.className)(form, child.place);
     component->name_ = child.name;
-    component->owner_ = &form;
     component->loading_ = true;
     FieldFor(formClass, child.name).assign(form, *component);
     loaded.push_back(component.get());

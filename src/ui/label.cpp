@@ -2,11 +2,14 @@
 
 #include "ui/display_text.h"
 #include "ui/form.h"
+#include "ui/native.h"
 
 namespace ui {
 
 TLabel::TLabel(TForm& owner, const TRect& place)
-    : native_(owner.NativeWindow().CreateLabel(NativeRect(place))) {}
+    : native_(owner.NativeWindow().CreateLabel(place)) {}
+
+TLabel::~TLabel() = default;
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;

@@ -5,15 +5,19 @@
 #include <string>
 
 #include "ui/component.h"
-#include "ui/native.h"
 
 namespace ui {
+
+namespace native {
+class Label;
+}  // namespace native
 
 class TForm;
 
 class TLabel : public TComponent {
  public:
   TLabel(TForm& owner, const TRect& place);
+  ~TLabel() override;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

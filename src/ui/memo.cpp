@@ -1,9 +1,11 @@
 #include "ui/memo.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/display_text.h"
 #include "ui/form.h"
+#include "ui/native.h"
 
 namespace ui {
 namespace {
@@ -19,6 +21,14 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::size_t ShownLineLimit(std::size_t boxLimit) {
+  return std::min(boxLimit, kProgramLines.longestText) + kProgramLines.frame;
+}
+
+TMemoLines::TMemoLines(std::unique_ptr<native::Memo> memo) : memo_(std::move(memo)) {}
+
+TMemoLines::~TMemoLines() = default;
+
 void TMemoLines::Clear() { memo_->SetText(""); }
 
 void TMemoLines::Insert(int index, const std::string& line) {
@@ -27,19 +37,18 @@ void TMemoLines::Insert(int index, const std::string& line) {
   if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
-  memo_->InsertLine(index, CutToLimit(DisplayText(line), memo_->LineLimit()));
+  memo_->InsertLine(index, CutToLimit(DisplayText(line), ShownLineLimit(memo_->LineLimit())));
 }
 
 void TMemoLines::Assign(const std::vector<std::string>& lines) {
   std::vector<std::string> shown;
   for (const std::string& line : lines) {
-    shown.push_back(CutToLimit(DisplayText(line), memo_->LineLimit()));
+    shown.push_back(CutToLimit(DisplayText(line), ShownLineLimit(memo_->LineLimit())));
   }
   memo_->SetText(JoinLines(shown));
 }
 
-TMemo::TMemo(TForm& owner, const TRect& place)
-    : Lines(owner.NativeWindow().CreateMemo(NativeRect(place))) {}
+TMemo::TMemo(TForm& owner, const TRect& place) : Lines(owner.NativeWindow().CreateMemo(place)) {}
 
 void TMemo::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Lines") {

@@ -9,16 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "ui/rect.h"
+
 namespace ui::native {
 
-// Pixels. For a window: the screen position and size of its client area.
-// For a control: its place inside the client area of its window.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
+// The places of the window definitions, as they are.
+using Rect = TRect;
 
 // What a native window reports to the core. Which report counts for what
 // is the core's decision.
@@ -61,8 +57,9 @@ class Memo {
   // and selection stay as they are, moved along with their text, and the
   // view keeps its place.
   virtual void InsertLine(int index, const std::string& line) = 0;
-  // The longest line, in bytes, that this box shows within a clock tick;
-  // the core never hands it a longer one.
+  // The longest text of a line, in bytes, that this box lays out within a
+  // clock tick, besides the few bytes the program frames it with; the core
+  // hands it no longer line than that (ui::ShownLineLimit).
   virtual std::size_t LineLimit() const = 0;
 };
 

@@ -2,11 +2,14 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/native.h"
 
 namespace ui {
 
 TTimer::TTimer(TForm& owner, const TRect&)
     : form_(owner), native_(owner.Application().Backend().CreateTimer([this] { Tick(); })) {}
+
+TTimer::~TTimer() = default;
 
 void TTimer::SetInterval(int milliseconds) {
   interval_ = milliseconds;

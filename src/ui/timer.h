@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "ui/component.h"
-#include "ui/native.h"
 
 namespace ui {
+
+namespace native {
+class Timer;
+}  // namespace native
 
 class TForm;
 
@@ -15,6 +18,7 @@ class TForm;
 class TTimer : public TComponent {
  public:
   TTimer(TForm& owner, const TRect& place);
+  ~TTimer() override;
 
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);

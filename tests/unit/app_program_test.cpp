@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,14 @@ class ProgramTest : public testing::Test {
     backend.windows.at(0)->events.FocusArrived();
   }
   Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }
-  // `count` reads as DoRead makes them, the state stored back each time;
-  // every one must succeed.
+  // What `count` calls of DoRead put on top of the box, oldest first, in a
+  // box that shows every line whole.
   Lines ReadFramed(int count) {
+    backend.windows.at(1)->memos.at(0)->lineLimit = std::numeric_limits<std::size_t>::max();
     Lines read;
     for (int i = 0; i < count; ++i) {
-      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-      KVR507f1->dfDtLg = record.dfHandle;
-      EXPECT_EQ(record.wErr, 0);
-      read.push_back(record.sRec);
+      KVR507f1->DoRead();
+      read.push_back(Box().front());
     }
     return read;
   }
@@ -86,10 +86,11 @@ TEST_F(ProgramTest, ReaderFramesEachLineThenGivesTheEmptyFrameAtTheEnd) {
   });
 }
 
-// Lines up to the limit come back whole; a longer one in pieces of the
-// limit, one per read, the last piece with the line's end.
-TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
-  folder.WriteDataFile(std::string(2 * kLineLimit, 'p') + "end\r\n" + std::string(kLineLimit, 'w') +
+// Lines up to 1 MiB come back whole; a longer one in pieces of 1 MiB, one
+// per read, the last piece with the line's end.
+TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfOneMebibyte) {
+  const std::size_t mebibyte = 1'048'576;
+  folder.WriteDataFile(std::string(2 * mebibyte, 'p') + "end\r\n" + std::string(mebibyte, 'w') +
                        "\nnext\n");
   // A long framed line as its length and its ends, short enough to print.
   const auto summary = [](const std::string& framed) {
@@ -97,7 +98,7 @@ TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfTheLimit) {
     return std::to_string(framed.size()) + " bytes " + framed.substr(0, 6) + "..." +
            framed.substr(framed.size() - 6);
   };
-  const std::string size = std::to_string(kLineLimit + 4) + " bytes ";
+  const std::string size = "1048580 bytes ";
   Run([&] {
     Lines read = ReadFramed(6);
     for (std::string& framed : read) framed = summary(framed);

@@ -30,8 +30,9 @@ struct ReadFailureCase {
   // The first tick:
   const char* shown;    // the line it puts on top, "" for none
   const char* tickBox;  // the error box's message, "" for none
-  // A read between the two ticks, as DoRead makes it:
-  int wErr;  // -1: an exception escapes the reader
+  // A read between the two ticks, DoRead called directly: the line it puts
+  // on top, or nullptr when an exception escapes it.
+  const char* read;
   // The next tick, once the failures are over:
   const char* shownNext;
 };
@@ -86,13 +87,13 @@ TEST_P(ReadFailureTest, ShowsAndReturnsWhatThePolicySays) {
     EXPECT_EQ(BoxTexts(), boxes);
 
     try {
-      const TDataFileRecord record = KVR507f1->udrReadLineOfData(KVR507f1->dfDtLg);
-      KVR507f1->dfDtLg = record.dfHandle;
-      EXPECT_EQ(record.wErr, c.wErr);
+      KVR507f1->DoRead();
+      ASSERT_NE(c.read, nullptr) << "DoRead returned";
+      EXPECT_EQ(Box()[0], c.read);
     } catch (const textfile::EInOutError& e) {
       ADD_FAILURE() << "the reader let an input/output error pass: " << e.what();
     } catch (const textfile::Exception& e) {
-      EXPECT_EQ(c.wErr, -1) << e.what();
+      EXPECT_EQ(c.read, nullptr) << e.what();
       EXPECT_STREQ(e.what(), c.tickBox);
     }
 
@@ -106,16 +107,16 @@ TEST_P(ReadFailureTest, ShowsAndReturnsWhatThePolicySays) {
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReadFailureTest,
     testing::Values(ReadFailureCase{"ReadError", "x\n", 0, os::kErrorAccessDenied, "",
-                                    kErrorLine.c_str(), "", 999, ">>x<<"},
+                                    kErrorLine.c_str(), "", kErrorLine.c_str(), ">>x<<"},
                     ReadFailureCase{"OpenFailed", "x\n", os::kErrorFileNotFound, 0,
-                                    "File not found", kErrorLine.c_str(), "", 999,
+                                    "File not found", kErrorLine.c_str(), "", kErrorLine.c_str(),
                                     kErrorLine.c_str()},
-                    ReadFailureCase{"EndOfData", "", 0, 0, "", ">><<", "", 0, ">><<"},
+                    ReadFailureCase{"EndOfData", "", 0, 0, "", ">><<", "", ">><<", ">><<"},
                     // Not an input/output error: it leaves the reader, DoRead and the
                     // tick, and goes to the error box; the count stays, no line goes in,
                     // and the next read goes on where the failed one stopped.
                     ReadFailureCase{"UnknownRunTimeError", "x\n", 0, os::kErrorReadFault, "", "",
-                                    "Unknown Run-Time error : 161", -1, ">>x<<"}),
+                                    "Unknown Run-Time error : 161", nullptr, ">>x<<"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "app/kvr507readingsu1.h"
 #include "app/kvr507u1.h"
 #include "ui/application.h"
+#include "ui/memo.h"
+#include "ui/qt/memo.h"
 
 namespace {
 
@@ -77,6 +79,11 @@ void StartWithMissingFile(QMessageBox::StandardButton answer) {
   ui::Application.CreateForm(KVR507f1);
   ui::Application.CreateForm(KVR507ReadingsF1);
   KVR507ReadingsF1->Show();
+}
+
+// The Qt box shows the longest reading whole: 1 MiB of text with its frame.
+TEST(QtProgramBox, ShowsTheLongestReadingWhole) {
+  EXPECT_EQ(ui::ShownLineLimit(ui::native::qt::QtMemo::kLineLimit), 1'048'580u);
 }
 
 class QtProgramTest : public ::testing::Test {

@@ -8,15 +8,15 @@ target_include_directories(ui_fake_backend PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 kvr507_warnings(ui_fake_backend)
 
 add_unit_test(ui_core_test
-  SOURCES ui_probe_form.cpp ui_form_test.cpp ui_application_test.cpp ui_memo_test.cpp
-          ui_display_text_test.cpp
+  SOURCES ui_probe_form.cpp ui_form_test.cpp ui_application_test.cpp ui_activation_wait_test.cpp
+          ui_memo_test.cpp ui_display_text_test.cpp
   LIBS ui_fake_backend)
 
 if(WIN32)
   # The Win32 backend on real windows: under wine, on a private X server.
   add_unit_test(win32_backend_test
     SOURCES win32_window_test.cpp win32_loop_test.cpp win32_dpi_test.cpp
-    LIBS ui_win32 ui_core)
+    LIBS ui_win32 ui_core kvr507_app textfile)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   # Alone: run beside another test program of the same wine prefix, its

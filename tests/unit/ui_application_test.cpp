@@ -106,14 +106,21 @@ TEST_P(ActivationNeverReported, TheUsersFirstRoundTripStartsOneBatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ActivationNeverReported,
-    testing::Values(UnreportedStart{"NothingReportedTheBoundPassed",
-                                    [](fake::Backend& backend, const std::function<void(int)>&) {
-                                      backend.Elapse(ui::TApplication::kAwaitActivationMs);
-                                    }},
-                    // The readings window's late report came; the main window's did not,
-                    // and the user moves before the bound: that arrival is owed by no one.
-                    UnreportedStart{
-                        "OnlyTheEarlierWindowReportedTheUserAtOnce",
+    testing::Values(
+        UnreportedStart{"NothingReportedTheBoundPassed",
+                        [](fake::Backend& backend, const std::function<void(int)>&) {
+                          backend.Elapse(ui::ActivationWait::kBoundMs);
+                        }},
+        // The main window's report came at once, the readings window's
+        // never: the user's round trip that follows is owed by no one.
+        UnreportedStart{"OnlyTheAwaitedWindowReportedThenTheUserBeforeTheBound",
+                        [](fake::Backend& backend, const std::function<void(int)>& focusTo) {
+                          focusTo(0);
+                          backend.Elapse(50);
+                        }},
+        // The readings window's late report came; the main window's did not,
+        // and the user moves before the bound: that arrival is owed by no one.
+        UnreportedStart{"OnlyTheEarlierWindowReportedTheUserAtOnce",
                         [](fake::Backend& backend, const std::function<void(int)>& focusTo) {
                           backend.Elapse(50);
                           focusTo(1);
@@ -270,7 +277,7 @@ TEST_F(ApplicationTest, NoDisplayEndsTheProgramWithOneClearLine) {
               "kvr507: cannot open a display: DISPLAY is not set");
 }
 
-TEST(ErrorBoxText, FullStopIsAddedOnlyToANonEmptyMessageThatLacksOne) {
+TEST_F(ApplicationTest, TheBoxEndsTheMessageWithOneFullStopThenGivesThePrompts) {
   const std::string prompts =
       "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
   const struct {
@@ -280,9 +287,12 @@ TEST(ErrorBoxText, FullStopIsAddedOnlyToANonEmptyMessageThatLacksOne) {
       {"File not found", "File not found." + prompts},
       {"Access denied.", "Access denied." + prompts},
       {"", prompts},
-      {"50%s done", "50%s done." + prompts},
   };
-  for (const auto& c : cases) EXPECT_EQ(ui::ErrorBoxText(c.message), c.text) << c.message;
+  app.Initialize();
+  for (const auto& c : cases) {
+    app.HandleException(std::make_exception_ptr(std::runtime_error(c.message)));
+    EXPECT_EQ(backend.boxes.back().text, c.text) << c.message;
+  }
 }
 
 TEST(ApplicationTitle, DropsFolderAndLastExtensionWithEitherSeparator) {

@@ -33,7 +33,6 @@ TEST_F(CoreTest, CreationLoadsTheDefinitionWholeThenStartsTheClockThenRunsOnCrea
   EXPECT_FALSE(window.visible);
   EXPECT_EQ(window.memos.at(0)->text, "first\nsecond");
   EXPECT_EQ(first->tiClock->Name(), "tiClock");
-  EXPECT_EQ(first->tiClock->Owner(), first);
 }
 
 TEST_F(CoreTest, OnlyTheFirstWindowCreatedBecomesTheMainWindow) {

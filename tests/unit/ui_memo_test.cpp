@@ -30,9 +30,10 @@ TEST_F(MemoTest, InsertPutsTheLineInFrontOfTypedTextOneLineAtATime) {
   EXPECT_EQ(box->edits, (fake::Log{"InsertLine 0", "InsertLine 3"}));
 }
 
-// The box's limit holds for every way in; what fits stays whole.
+// The box's limit, with the program's frame, holds for every way in; what
+// fits stays whole.
 TEST_F(MemoTest, ALineLongerThanTheBoxShowsIsCutWithTheMarker) {
-  box->lineLimit = 16;
+  box->lineLimit = 12;
   box->text = "";
   const std::string marker(ui::kCutMarker);
   lines().Insert(0, "0123456789abcdef");
@@ -40,6 +41,17 @@ TEST_F(MemoTest, ALineLongerThanTheBoxShowsIsCutWithTheMarker) {
   EXPECT_EQ(box->text, "0123456789" + marker + "\n0123456789abcdef");
   lines().Assign({"short", std::string(40, 'x')});
   EXPECT_EQ(box->text, "short\n" + std::string(10, 'x') + marker);
+}
+
+// A box that lays out more than the program's longest text shows that text
+// with its frame whole, and cuts only what is longer still.
+TEST_F(MemoTest, ABoxOfMoreRoomThanTheProgramsLongestLineCutsAtThatLine) {
+  box->lineLimit = 1000;
+  box->text = "";
+  const std::string whole(64 + 4, 'w');
+  lines().Insert(0, whole);
+  lines().Insert(0, whole + "x");
+  EXPECT_EQ(box->text, std::string(62, 'w') + std::string(ui::kCutMarker) + "\n" + whole);
 }
 
 TEST_F(MemoTest, AnIndexOutsideTheBoxThrowsAndChangesNothing) {

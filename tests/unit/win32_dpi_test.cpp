@@ -9,9 +9,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 
-#include "ui/win32/dpi.h"
-#include "ui/win32/label.h"
+#include "app/kvr507readingsu1.h"
+#include "app/kvr507u1.h"
 #include "ui/win32/memo.h"
 #include "win32_support.h"
 
@@ -23,12 +25,36 @@ using win32_test::EventCounter;
 using win32_test::FindTopLevel;
 using win32_test::PumpFor;
 
-// The two windows as the program defines them, in design pixels at 96 DPI.
-constexpr Rect kMainClient{59, 178, 320, 240};
-constexpr Rect kCaptionLabel{69, 165, 100, 16};
-constexpr Rect kCountLabel{176, 165, 77, 16};
-constexpr Rect kReadingsClient{421, 115, 503, 288};
-constexpr Rect kMemo{24, 16, 464, 256};
+Rect ClientAreaOf(const ui::TFormClass& formClass) {
+  for (const ui::PropertySetting& setting : formClass.definition->properties) {
+    if (setting.name == "ClientRect") return std::get<ui::TRect>(setting.value);
+  }
+  ADD_FAILURE() << formClass.name << " has no client area";
+  return {};
+}
+
+Rect PlaceIn(const ui::TFormClass& formClass, std::string_view control) {
+  for (const ui::ComponentDefinition& component : formClass.definition->components) {
+    if (component.name == control) return component.place;
+  }
+  ADD_FAILURE() << formClass.name << " has no " << control;
+  return {};
+}
+
+// The two windows as the program defines them, in design pixels at 96 DPI;
+// read on first use, once the program's definitions exist.
+struct Design {
+  Rect mainClient = ClientAreaOf(TKVR507f1::ClassInfo());
+  Rect captionLabel = PlaceIn(TKVR507f1::ClassInfo(), "laTxtCycles");
+  Rect countLabel = PlaceIn(TKVR507f1::ClassInfo(), "laCyclesCount");
+  Rect readingsClient = ClientAreaOf(TKVR507ReadingsF1::ClassInfo());
+  Rect memo = PlaceIn(TKVR507ReadingsF1::ClassInfo(), "meTmpDisplayFileRead");
+};
+
+const Design& Designed() {
+  static const Design design;
+  return design;
+}
 
 int AtDpi(int designPixels, int dpi) { return (designPixels * dpi + 48) / 96; }
 
@@ -109,15 +135,15 @@ struct ProgramWindows {
     const std::string mainCaption = std::string("DpiMain") + suffix;
     const std::string readingsCaption = std::string("DpiReadings") + suffix;
     main->SetCaption(mainCaption);
-    main->SetClientRect(kMainClient);
-    caption = main->CreateLabel(kCaptionLabel);
+    main->SetClientRect(Designed().mainClient);
+    caption = main->CreateLabel(Designed().captionLabel);
     caption->SetText("Cycles Completed:");
-    count = main->CreateLabel(kCountLabel);
+    count = main->CreateLabel(Designed().countLabel);
     count->SetText("laCyclesCount");
     readings->SetCaption(readingsCaption);
-    readings->SetClientRect(kReadingsClient);
+    readings->SetClientRect(Designed().readingsClient);
     readings->SetBorderIcons(false, false, false);
-    memo = readings->CreateMemo(kMemo);
+    memo = readings->CreateMemo(Designed().memo);
     readings->Show();
     main->Show();
     PumpFor(300);
@@ -137,10 +163,10 @@ struct ProgramWindows {
       count->SetText(shown);
       const Rect first = PlaceOf(captionHwnd);
       const Rect second = PlaceOf(countHwnd);
-      EXPECT_EQ(first.left, AtDpi(kCaptionLabel.left, dpi));
-      EXPECT_EQ(first.top, AtDpi(kCaptionLabel.top, dpi));
-      EXPECT_EQ(second.left, AtDpi(kCountLabel.left, dpi)) << shown;
-      EXPECT_EQ(second.top, AtDpi(kCountLabel.top, dpi)) << shown;
+      EXPECT_EQ(first.left, AtDpi(Designed().captionLabel.left, dpi));
+      EXPECT_EQ(first.top, AtDpi(Designed().captionLabel.top, dpi));
+      EXPECT_EQ(second.left, AtDpi(Designed().countLabel.left, dpi)) << shown;
+      EXPECT_EQ(second.top, AtDpi(Designed().countLabel.top, dpi)) << shown;
       EXPECT_LT(first.left + first.width, second.left) << "the labels overlap at " << dpi;
       EXPECT_EQ(second.height, first.height) << shown;
     }
@@ -153,18 +179,13 @@ int RowsShownAtDesignDpi() {
   auto window = Backend().CreateWindow(events);
   window->SetCaption("DpiYardstick");
   const HWND parent = FindTopLevel(L"DpiYardstick");
-  ui::win32::Memo memo(parent, kMemo, 96);
+  const ui::win32::System system = win32_test::TestedSystem();
+  ui::win32::GuiFonts fonts(system);
+  ui::win32::Memo memo(parent, Designed().memo, 96, fonts);
   return RowsShown(::FindWindowExW(parent, nullptr, L"EDIT", nullptr));
 }
 
-class Win32Dpi : public testing::Test {
- protected:
-  void SetUp() override {
-    if (std::getenv("KVR507_OLDER_WINDOWS") != nullptr) ui::win32::HideNewerDpiFunctions(true);
-  }
-};
-
-TEST_F(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
+TEST(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
   const int dpi = ScreenDpi();
   if (const char* expected = std::getenv("KVR507_EXPECT_DPI")) {
     ASSERT_EQ(dpi, std::atoi(expected)) << "the prefix's LogPixels did not take";
@@ -174,10 +195,11 @@ TEST_F(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
   ASSERT_NE(windows.memoHwnd, nullptr);
   ASSERT_NE(windows.countHwnd, nullptr);
 
-  ExpectRect(ScreenClientRect(windows.mainHwnd), AtDpi(kMainClient, dpi), "main client area");
-  ExpectRect(ScreenClientRect(windows.readingsHwnd), AtDpi(kReadingsClient, dpi),
+  ExpectRect(ScreenClientRect(windows.mainHwnd), AtDpi(Designed().mainClient, dpi),
+             "main client area");
+  ExpectRect(ScreenClientRect(windows.readingsHwnd), AtDpi(Designed().readingsClient, dpi),
              "readings client area");
-  ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(kMemo, dpi), "memo");
+  ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(Designed().memo, dpi), "memo");
   windows.ExpectLabelsAt(dpi);
   EXPECT_NEAR(RowsShown(windows.memoHwnd), yardstickRows, 1) << "at " << dpi << " DPI";
   const auto text = [](const Rect& r) {
@@ -194,7 +216,7 @@ TEST_F(Win32Dpi, WindowsControlsAndFontScaleWithTheScreen) {
 // As WM_DPICHANGED comes when a window moves to a monitor of another scale:
 // the window takes the rectangle Windows suggests, and its controls and
 // their font follow the new DPI.
-TEST_F(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
+TEST(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   const int before = ScreenDpi();
   const int after = before == 192 ? 96 : 192;
   const int yardstickRows = RowsShownAtDesignDpi();
@@ -224,8 +246,52 @@ TEST_F(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   EXPECT_NEAR(FontHeight(windows.captionHwnd), fontBefore * after / before, 1);
   EXPECT_EQ(FontHeight(windows.countHwnd), FontHeight(windows.captionHwnd));
   EXPECT_EQ(FontHeight(windows.memoHwnd), FontHeight(windows.captionHwnd));
-  ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(kMemo, after), "memo");
+  ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(Designed().memo, after), "memo");
   EXPECT_NEAR(RowsShown(windows.memoHwnd), yardstickRows, 1);
+}
+
+// A system of its own: a DPI no other case uses, a frame pushed aside, a
+// font of its own height.
+constexpr int kGivenDpi = 168;
+constexpr int kFramePushedBy = 10;
+constexpr LONG kGivenFontHeight = -31;
+
+UINT WINAPI GivenDpi(HWND) { return kGivenDpi; }
+
+BOOL WINAPI GivenFrame(RECT* frame, DWORD style, BOOL menu, DWORD exStyle, UINT) {
+  const BOOL done = ::AdjustWindowRectEx(frame, style, menu, exStyle);
+  ::OffsetRect(frame, kFramePushedBy, 0);
+  return done;
+}
+
+BOOL WINAPI GivenMetrics(UINT action, UINT size, void* metrics, UINT flags, UINT) {
+  const BOOL done = ::SystemParametersInfoW(action, size, metrics, flags);
+  static_cast<NONCLIENTMETRICSW*>(metrics)->lfMessageFont.lfHeight = kGivenFontHeight;
+  return done;
+}
+
+// The backend asks the system it is given, not the one it runs on, for each
+// of the per-window DPI functions.
+TEST(Win32Dpi, TheSystemGivenToTheBackendIsTheOneItAsks) {
+  ui::win32::System system = win32_test::TestedSystem();
+  system.getDpiForWindow = GivenDpi;
+  system.adjustWindowRectExForDpi = GivenFrame;
+  system.systemParametersInfoForDpi = GivenMetrics;
+  ui::win32::Backend backend = win32_test::BackendOn(system);
+  EventCounter events;
+  auto window = backend.CreateWindow(events);
+  window->SetCaption("DpiGiven");
+  window->SetClientRect(Designed().mainClient);
+  auto memo = window->CreateMemo(Designed().memo);
+  const HWND hwnd = FindTopLevel(L"DpiGiven");
+  const HWND memoHwnd = ::FindWindowExW(hwnd, nullptr, L"EDIT", nullptr);
+  ASSERT_NE(memoHwnd, nullptr);
+
+  ExpectRect(PlaceOf(memoHwnd), AtDpi(Designed().memo, kGivenDpi), "memo");
+  Rect client = AtDpi(Designed().mainClient, kGivenDpi);
+  client.left += kFramePushedBy;
+  ExpectRect(ScreenClientRect(hwnd), client, "client area");
+  EXPECT_EQ(FontHeight(memoHwnd), kGivenFontHeight);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/win32/wine.h"
 #include "win32_support.h"
 
 namespace {
@@ -46,7 +45,7 @@ TEST(Win32Backend, ProgramFilePathIsTheRunningExe) {
 }
 
 // These tests run under wine: its workarounds must be switched on here.
-TEST(Win32Backend, WineIsDetectedAtRunTime) { EXPECT_TRUE(ui::win32::RunsUnderWine()); }
+TEST(Win32Backend, WineIsDetectedAtRunTime) { EXPECT_TRUE(ui::win32::DetectSystem().underWine); }
 
 // Runs the error box while a timer answers it, after some ticks have been
 // delivered by the box's own modal loop.
@@ -56,17 +55,21 @@ class Win32ErrorBox : public testing::Test {
   static constexpr wchar_t kWideCaption[] = L"kvr507 \u00E4";
 
   ErrorBoxAnswer ShowAnsweredBy(std::function<void(HWND box)> answer) {
-    auto timer = Backend().CreateTimer([&] {
+    return ShowAnsweredBy(Backend(), std::move(answer));
+  }
+  ErrorBoxAnswer ShowAnsweredBy(ui::native::Backend& backend,
+                                std::function<void(HWND box)> answer) {
+    auto timer = backend.CreateTimer([&] {
       const HWND box = ::FindWindowW(L"#32770", kWideCaption);
       if (box != nullptr && ++ticksWithBox_ == 3) answer(box);
     });
     timer->Start(30);
-    return Backend().ShowErrorBox(kCaption, "File not found.\r\rPress OK.\rPress Cancel.",
-                                  "kvr507 \xC3\xA4\ncopied\n");
+    return backend.ShowErrorBox(kCaption, "File not found.\r\rPress OK.\rPress Cancel.",
+                                "kvr507 \xC3\xA4\ncopied\n");
   }
 
-  // The clipboard's text after Ctrl+C in the box.
-  std::wstring CopiedByCtrlC();
+  // The clipboard's text after Ctrl+C in the box of `backend`.
+  std::wstring CopiedByCtrlC(ui::native::Backend& backend);
 
   int ticksWithBox_ = 0;
 };
@@ -125,17 +128,17 @@ TEST_F(Win32ErrorBox, DisablesEveryWindowOfTheProgramWhileItIsUp) {
 // on Windows the box's own copy is left alone.
 TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardOnlyUnderWine) {
   for (const bool underWine : {true, false}) {
-    const win32_test::Pretend path(underWine);
+    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
     ::CloseClipboard();
     ticksWithBox_ = 0;
-    EXPECT_EQ(CopiedByCtrlC() == L"kvr507 \u00E4\r\ncopied\r\n", underWine) << underWine;
+    EXPECT_EQ(CopiedByCtrlC(backend) == L"kvr507 \u00E4\r\ncopied\r\n", underWine) << underWine;
   }
 }
 
-std::wstring Win32ErrorBox::CopiedByCtrlC() {
-  ShowAnsweredBy([](HWND box) {
+std::wstring Win32ErrorBox::CopiedByCtrlC(ui::native::Backend& backend) {
+  ShowAnsweredBy(backend, [](HWND box) {
     BYTE keys[256];
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = 0x80;

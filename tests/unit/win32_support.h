@@ -3,22 +3,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ui/native.h"
+#include "ui/win32/backend.h"
+#include "ui/win32/system.h"
 #include "ui/win32/windows_api.h"
-#include "ui/win32/wine.h"
 
 namespace win32_test {
 
-// The backend is initialised once per process, as the program does.
+// The system the tests run on; with KVR507_OLDER_WINDOWS set, as Windows 7
+// and 8.1 are, without the functions of per-window DPI, which wine has.
+inline ui::win32::System TestedSystem() {
+  ui::win32::System system = ui::win32::DetectSystem();
+  if (std::getenv("KVR507_OLDER_WINDOWS") != nullptr) {
+    system.getDpiForWindow = nullptr;
+    system.adjustWindowRectExForDpi = nullptr;
+    system.systemParametersInfoForDpi = nullptr;
+  }
+  return system;
+}
+
+// The backend of the tests, initialised once per process, as the program
+// does: it registers the window class that every backend's windows use.
 inline ui::native::Backend& Backend() {
+  static auto& backend = *new ui::win32::Backend(TestedSystem());
   static const bool initialized = [] {
     std::string error;
-    const bool ok = ui::native::Platform().Initialize("test", error);
+    const bool ok = backend.Initialize("test", error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }();
   (void)initialized;
-  return ui::native::Platform();
+  return backend;
+}
+
+// A backend on `system`, for its windows, timers and boxes; its windows are
+// of the class the tests' own backend registered.
+inline ui::win32::Backend BackendOn(const ui::win32::System& system) {
+  Backend();
+  return ui::win32::Backend(system);
+}
+
+// The system the tests run on, taken as Windows (false) or wine (true).
+inline ui::win32::System UnderWine(bool underWine) {
+  ui::win32::System system = TestedSystem();
+  system.underWine = underWine;
+  return system;
 }
 
 // Dispatches messages for `ms` milliseconds, as the program's loop would.
@@ -33,15 +64,6 @@ inline void PumpFor(DWORD ms) {
     }
   }
 }
-
-// Takes the Windows path (false) or the wine path (true) for its lifetime.
-class Pretend {
- public:
-  explicit Pretend(bool underWine) { ui::win32::PretendRunsUnderWine(underWine); }
-  ~Pretend() { ui::win32::PretendRunsUnderWine(std::nullopt); }
-  Pretend(const Pretend&) = delete;
-  Pretend& operator=(const Pretend&) = delete;
-};
 
 struct EventCounter : ui::native::WindowEvents {
   int focusArrived = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/display_text.h"
+#include "ui/memo.h"
 #include "win32_support.h"
 
 namespace {
@@ -154,14 +155,36 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
 // cannot be lost when the user moves on before a settle would be over.
 TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
   for (const bool underWine : {false, true}) {
-    const win32_test::Pretend path(underWine);
+    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     const wchar_t* const caption = underWine ? L"AtOnceUnderWine" : L"AtOnceOnWindows";
     EventCounter events;
-    auto window = Backend().CreateWindow(events);
+    auto window = backend.CreateWindow(events);
     window->SetCaption(underWine ? "AtOnceUnderWine" : "AtOnceOnWindows");
     window->Show();
     EXPECT_EQ(events.focusArrived, 1) << "under wine: " << underWine;
     EXPECT_EQ(::GetActiveWindow(), FindTopLevel(caption)) << "under wine: " << underWine;
+  }
+}
+
+// Later activations, from the loop: Windows' are reported as they come,
+// wine's once its bursts of them are over.
+TEST(Win32Window, AnActivationFromTheLoopIsReportedAtOnceOnlyOnWindows) {
+  for (const bool underWine : {false, true}) {
+    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    EventCounter firstEvents;
+    EventCounter secondEvents;
+    auto first = backend.CreateWindow(firstEvents);
+    first->SetCaption("FromTheLoopFirst");
+    auto second = backend.CreateWindow(secondEvents);
+    second->SetCaption("FromTheLoopSecond");
+    first->Show();
+    second->Show();
+    PumpFor(300);
+    const int before = firstEvents.focusArrived;
+    ::SetForegroundWindow(FindTopLevel(L"FromTheLoopFirst"));
+    EXPECT_EQ(firstEvents.focusArrived - before, underWine ? 0 : 1) << "under wine: " << underWine;
+    PumpFor(300);
+    EXPECT_GE(firstEvents.focusArrived - before, 1) << "under wine: " << underWine;
   }
 }
 
@@ -259,6 +282,12 @@ TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
   ::GetWindowRect(hwnd_, &place);
   EXPECT_EQ(place.right - place.left, 464);
   EXPECT_EQ(place.bottom - place.top, 256);
+}
+
+// What the program's box shows of a reading under wine within a tick: 10 KiB
+// of text with its frame.
+TEST_F(Win32Memo, ShowsAReadingOf10KiBWhole) {
+  EXPECT_EQ(ui::ShownLineLimit(memo_->LineLimit()), 10'244u);
 }
 
 TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <limits>
 
 #include "ui/native.h"
 
@@ -18,9 +19,9 @@ class QtMemo final : public Memo {
   void InsertLine(int index, const std::string& line) override;
   std::size_t LineLimit() const override { return kLineLimit; }
 
-  // Qt lays out a line of 1 MiB, the longest the line reader hands over, in
-  // 0.3 to 0.4 s; with the frame of a reading (">>", "<<").
-  static constexpr std::size_t kLineLimit = (1u << 20) + 4;
+  // None of its own: the layout takes time linear in a line's length, 0.3
+  // to 0.4 s for a line of 1 MiB.
+  static constexpr std::size_t kLineLimit = std::numeric_limits<std::size_t>::max();
 
  private:
   // Deleted with its window, if that goes first; then the memo does nothing.

@@ -3,36 +3,6 @@
 namespace ui::win32 {
 namespace {
 
-// Windows 10 gives each window its own DPI. Older versions lack these
-// functions; there the screen's DPI holds for every window.
-struct NewerUser32 {
-  UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
-  BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
-  BOOL(WINAPI* systemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
-};
-
-template <typename Function>
-void Lookup(HMODULE module, const char* name, Function& function) {
-  // Through the generic function type, which every function type converts from.
-  function =
-      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
-}
-
-bool newerHidden = false;
-
-const NewerUser32& Newer() {
-  static const NewerUser32 none;
-  static const NewerUser32 functions = [] {
-    NewerUser32 found;
-    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    Lookup(user32, "GetDpiForWindow", found.getDpiForWindow);
-    Lookup(user32, "AdjustWindowRectExForDpi", found.adjustWindowRectExForDpi);
-    Lookup(user32, "SystemParametersInfoForDpi", found.systemParametersInfoForDpi);
-    return found;
-  }();
-  return newerHidden ? none : functions;
-}
-
 int ScreenDpi() {
   const HDC screen = ::GetDC(nullptr);
   const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
@@ -67,18 +37,18 @@ native::Rect Scaled(const native::Rect& design, int dpi) {
           Scaled(design.height, dpi)};
 }
 
-int DpiOf(HWND hwnd) {
-  if (const auto getDpiForWindow = Newer().getDpiForWindow) {
+int DpiOf(const System& system, HWND hwnd) {
+  if (const auto getDpiForWindow = system.getDpiForWindow) {
     if (const UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
   }
   return ScreenDpi();
 }
 
-RECT FrameAround(HWND hwnd, const RECT& client, int dpi) {
+RECT FrameAround(const System& system, HWND hwnd, const RECT& client, int dpi) {
   RECT frame = client;
   const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-  if (const auto adjust = Newer().adjustWindowRectExForDpi) {
+  if (const auto adjust = system.adjustWindowRectExForDpi) {
     adjust(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));
   } else {
     ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
@@ -86,10 +56,10 @@ RECT FrameAround(HWND hwnd, const RECT& client, int dpi) {
   return frame;
 }
 
-bool MessageFont(int dpi, LOGFONTW& font) {
+bool MessageFont(const System& system, int dpi, LOGFONTW& font) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (const auto forDpi = Newer().systemParametersInfoForDpi) {
+  if (const auto forDpi = system.systemParametersInfoForDpi) {
     if (!forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
       return false;
     }
@@ -105,8 +75,6 @@ bool MessageFont(int dpi, LOGFONTW& font) {
   font.lfHeight = ::MulDiv(::MulDiv(font.lfHeight, kDesignDpi, ScreenDpi()), dpi, kDesignDpi);
   return true;
 }
-
-void HideNewerDpiFunctions(bool hidden) { newerHidden = hidden; }
 
 void FollowDpi(HWND control, FollowsDpi& follower) {
   ::SetWindowSubclass(control, PassDpiChange, 0, reinterpret_cast<DWORD_PTR>(&follower));

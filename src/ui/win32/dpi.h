@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/native.h"
+#include "ui/win32/system.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -15,19 +16,13 @@ int Scaled(int designPixels, int dpi);
 native::Rect Scaled(const native::Rect& design, int dpi);
 
 // The DPI the window is shown at.
-int DpiOf(HWND hwnd);
+int DpiOf(const System& system, HWND hwnd);
 
 // The window rectangle around `client` for the frame of `hwnd`'s style at `dpi`.
-RECT FrameAround(HWND hwnd, const RECT& client, int dpi);
+RECT FrameAround(const System& system, HWND hwnd, const RECT& client, int dpi);
 
 // The system's message font as drawn at `dpi`; false when the system gives none.
-bool MessageFont(int dpi, LOGFONTW& font);
-
-// A test seam: hides GetDpiForWindow, AdjustWindowRectExForDpi and
-// SystemParametersInfoForDpi, which wine has, so that the paths of the
-// Windows versions without them (7, 8.1) run under test too. Set before the
-// first window is made: fonts are kept per DPI.
-void HideNewerDpiFunctions(bool hidden);
+bool MessageFont(const System& system, int dpi, LOGFONTW& font);
 
 // A control that lays itself out again when its window's DPI changes.
 class FollowsDpi {

@@ -4,7 +4,6 @@
 
 #include "ui/win32/unicode.h"
 #include "ui/win32/windows_api.h"
-#include "ui/win32/wine.h"
 
 namespace ui::win32 {
 namespace {
@@ -42,16 +41,16 @@ LRESULT CALLBACK CatchCtrlC(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
-                                    const std::string& copyText) {
+                                    const std::string& copyText, bool underWine) {
   const std::wstring wideCaption = Widen(caption);
   const std::wstring wideText = Widen(text);
   std::wstring copy = WithCrLf(Widen(copyText));
 
   std::wstring* const outer = clipboardText;
   clipboardText = &copy;
-  const HHOOK hook = RunsUnderWine() ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr,
-                                                           ::GetCurrentThreadId())
-                                     : nullptr;
+  const HHOOK hook =
+      underWine ? ::SetWindowsHookExW(WH_MSGFILTER, CatchCtrlC, nullptr, ::GetCurrentThreadId())
+                : nullptr;
 
   // Modal for the whole program: with no owner, task-modal disables every
   // window of the thread while the box is up, where an owner would disable

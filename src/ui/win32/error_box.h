@@ -7,7 +7,9 @@
 
 namespace ui::win32 {
 
+// `underWine`: Ctrl+C is caught for the box, which under wine copies nothing
+// by itself.
 native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
-                                    const std::string& copyText);
+                                    const std::string& copyText, bool underWine);
 
 }  // namespace ui::win32

@@ -1,18 +1,19 @@
 #include "ui/win32/gui_font.h"
 
-#include <map>
-
 #include "ui/win32/dpi.h"
 
 namespace ui::win32 {
 
-HFONT GuiFont(int dpi) {
-  // Never destroyed: controls use their fonts up to the end of the program.
-  static auto& fonts = *new std::map<int, HFONT>;
-  HFONT& font = fonts[dpi];
+// Deleting the stock font as well does no harm.
+GuiFonts::~GuiFonts() {
+  for (const auto& [dpi, font] : fonts_) ::DeleteObject(font);
+}
+
+HFONT GuiFonts::At(int dpi) {
+  HFONT& font = fonts_[dpi];
   if (font == nullptr) {
     LOGFONTW message{};
-    if (MessageFont(dpi, message)) font = ::CreateFontIndirectW(&message);
+    if (MessageFont(system_, dpi, message)) font = ::CreateFontIndirectW(&message);
     if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   }
   return font;

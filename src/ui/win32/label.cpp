@@ -1,6 +1,5 @@
 #include "ui/win32/label.h"
 
-#include "ui/win32/gui_font.h"
 #include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 
@@ -23,15 +22,15 @@ SIZE TextSize(HWND hwnd, const std::wstring& text, HFONT font) {
 
 }  // namespace
 
-Label::Label(HWND parent, const native::Rect& place, int dpi)
-    : left_(place.left), top_(place.top), dpi_(dpi) {
+Label::Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts)
+    : fonts_(fonts), left_(place.left), top_(place.top), dpi_(dpi) {
   const native::Rect shown = Scaled(place, dpi);
   // SS_NOPREFIX: an "&" is shown, not taken as a mnemonic.
   hwnd_ = ::CreateWindowExW(
       0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, shown.left,
       shown.top, shown.width, shown.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) ThrowLastError("Cannot create a label");
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi_)), FALSE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(dpi_)), FALSE);
   FollowDpi(hwnd_, *this);
 }
 
@@ -45,12 +44,12 @@ void Label::SetText(const std::string& text) {
 
 void Label::DpiChanged(int dpi) {
   dpi_ = dpi;
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi_)), TRUE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(dpi_)), TRUE);
   Fit();
 }
 
 void Label::Fit() {
-  const SIZE size = TextSize(hwnd_, text_, GuiFont(dpi_));
+  const SIZE size = TextSize(hwnd_, text_, fonts_.At(dpi_));
   ::SetWindowPos(hwnd_, nullptr, Scaled(left_, dpi_), Scaled(top_, dpi_), size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

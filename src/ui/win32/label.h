@@ -5,6 +5,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -12,7 +13,7 @@ namespace ui::win32 {
 class Label final : public native::Label, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Label(HWND parent, const native::Rect& place, int dpi);
+  Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts);
   ~Label() override;
   Label(const Label&) = delete;
   Label& operator=(const Label&) = delete;
@@ -24,6 +25,7 @@ class Label final : public native::Label, private FollowsDpi {
   // Places the label at its scaled place, at the size of its text.
   void Fit();
 
+  GuiFonts& fonts_;
   HWND hwnd_;
   int left_;
   int top_;

@@ -1,6 +1,5 @@
 #include "ui/win32/memo.h"
 
-#include "ui/win32/gui_font.h"
 #include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
 
@@ -35,7 +34,8 @@ bool CaretAt(HWND edit, DWORD position) {
 
 }  // namespace
 
-Memo::Memo(HWND parent, const native::Rect& place, int dpi) : place_(place) {
+Memo::Memo(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts)
+    : fonts_(fonts), place_(place) {
   const native::Rect shown = Scaled(place, dpi);
   // No ES_AUTOHSCROLL: the control wraps words. No scroll bars.
   hwnd_ = ::CreateWindowExW(
@@ -44,7 +44,7 @@ Memo::Memo(HWND parent, const native::Rect& place, int dpi) : place_(place) {
       shown.left, shown.top, shown.width, shown.height, parent, nullptr,
       ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) ThrowLastError("Cannot create a text box");
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi)), FALSE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(dpi)), FALSE);
   // The default limit of about 32,000 characters cuts insertions short.
   ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
   ::SetWindowSubclass(hwnd_, TabMovesFocus, 0, 0);
@@ -57,7 +57,7 @@ Memo::~Memo() {
 }
 
 void Memo::DpiChanged(int dpi) {
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont(dpi)), TRUE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(dpi)), TRUE);
   const native::Rect shown = Scaled(place_, dpi);
   ::SetWindowPos(hwnd_, nullptr, shown.left, shown.top, shown.width, shown.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);

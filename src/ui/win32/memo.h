@@ -5,6 +5,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -12,7 +13,7 @@ namespace ui::win32 {
 class Memo final : public native::Memo, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Memo(HWND parent, const native::Rect& place, int dpi);
+  Memo(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts);
   ~Memo() override;
   Memo(const Memo&) = delete;
   Memo& operator=(const Memo&) = delete;
@@ -23,10 +24,9 @@ class Memo final : public native::Memo, private FollowsDpi {
   std::size_t LineLimit() const override { return kLineLimit; }
 
   // Wine's EDIT wraps a line without spaces in time that grows faster than
-  // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): a line
-  // of 10 KiB with the frame of a reading (">>", "<<") keeps a tick within a
-  // second there.
-  static constexpr std::size_t kLineLimit = (10u << 10) + 4;
+  // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): 10 KiB
+  // keeps a tick within a second there.
+  static constexpr std::size_t kLineLimit = 10u << 10;
 
  private:
   void DpiChanged(int dpi) override;
@@ -36,6 +36,7 @@ class Memo final : public native::Memo, private FollowsDpi {
   // view were not there: they stay with their text.
   void InsertAt(int at, const std::wstring& text);
 
+  GuiFonts& fonts_;
   HWND hwnd_;
   native::Rect place_;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "ui/native.h"
 #include "ui/win32/windows_api.h"
@@ -12,11 +11,7 @@ namespace ui::win32 {
 
 class Timer final : public native::Timer {
  public:
-  // The running timers by id, since a thread timer's callback gets only the
-  // id. The backend owns it, and it outlives every timer.
-  using Registry = std::map<UINT_PTR, Timer*>;
-
-  Timer(Registry& running, std::function<void()> tick);
+  explicit Timer(std::function<void()> tick);
   ~Timer() override;
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -28,7 +23,6 @@ class Timer final : public native::Timer {
  private:
   static void CALLBACK Ticked(HWND, UINT, UINT_PTR id, DWORD);
 
-  Registry& running_;
   std::function<void()> tick_;
   UINT_PTR id_ = 0;
 };

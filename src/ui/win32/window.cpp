@@ -4,7 +4,6 @@
 #include "ui/win32/memo.h"
 #include "ui/win32/system_error.h"
 #include "ui/win32/unicode.h"
-#include "ui/win32/wine.h"
 
 namespace ui::win32 {
 namespace {
@@ -46,13 +45,14 @@ bool Window::RegisterClass() {
 
 void Window::UnregisterClass() { ::UnregisterClassW(kClassName, ::GetModuleHandleW(nullptr)); }
 
-Window::Window(native::WindowEvents& events) : events_(events) {
+Window::Window(native::WindowEvents& events, const System& system, GuiFonts& fonts)
+    : events_(events), system_(system), fonts_(fonts) {
   // Made hidden; SetClientRect places it.
   hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                             ::GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) ThrowLastError("Cannot create a window");
-  dpi_ = DpiOf(hwnd_);
+  dpi_ = DpiOf(system_, hwnd_);
 }
 
 Window::~Window() {
@@ -73,7 +73,8 @@ void Window::SetClientRect(const native::Rect& rect) {
 void Window::PlaceClientArea() {
   const native::Rect shown = Scaled(clientRect_, dpi_);
   const RECT frame = FrameAround(
-      hwnd_, {shown.left, shown.top, shown.left + shown.width, shown.top + shown.height}, dpi_);
+      system_, hwnd_, {shown.left, shown.top, shown.left + shown.width, shown.top + shown.height},
+      dpi_);
   ::SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -104,11 +105,11 @@ void Window::Show() {
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 
 std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
-  return std::make_unique<Label>(hwnd_, place, dpi_);
+  return std::make_unique<Label>(hwnd_, place, dpi_, fonts_);
 }
 
 std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
-  return std::make_unique<Memo>(hwnd_, place, dpi_);
+  return std::make_unique<Memo>(hwnd_, place, dpi_, fonts_);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -165,7 +166,7 @@ void Window::Activated() {
     }
     ::SetFocus(focusedControl_ != nullptr ? focusedControl_ : hwnd_);
   }
-  if (RunsUnderWine() && !showing_) {
+  if (system_.underWine && !showing_) {
     ::SetTimer(hwnd_, kActivationSettled, kActivationSettleMs, nullptr);
   } else {
     events_.FocusArrived();

@@ -4,6 +4,7 @@
 
 #include "ui/native.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -15,7 +16,7 @@ class Window final : public native::Window {
   static void UnregisterClass();
 
   // Throws when the system refuses the window.
-  explicit Window(native::WindowEvents& events);
+  Window(native::WindowEvents& events, const System& system, GuiFonts& fonts);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -35,6 +36,8 @@ class Window final : public native::Window {
   void PlaceClientArea();
 
   native::WindowEvents& events_;
+  const System& system_;
+  GuiFonts& fonts_;
   HWND hwnd_ = nullptr;
   // In design pixels; shown at dpi_.
   native::Rect clientRect_;
