@@ -30,9 +30,10 @@ from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, MAIN_POINT, MEMO_POINT
 # within seconds.
 PEAK_MEMORY_KIB = 256 * 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
-# the program's own; twice the bound leaves room for them and still catches a
-# read that grows with the file.
-SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
+# the program's own: with seven 1 MiB readings it peaks at 1.34-1.45 times
+# the plain build (169 against 126 MB with the copy, 135 against 93 MB
+# without), measured as this test runs them.
+SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
 # Seconds between two changes of the count, at most: two ticks' time, the
 # documented pace. Under wine, where the system's own text box may take
 # longer to show the same text (a 10 KiB reading of narrow glyphs), the
