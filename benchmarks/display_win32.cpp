@@ -10,6 +10,7 @@
 #include "display_bench.h"
 #include "ui/application.h"
 #include "ui/win32/memo.h"
+#include "ui/win32/unicode.h"
 #include "ui/win32/windows_api.h"
 
 namespace {
@@ -21,8 +22,6 @@ void Settle() {
     ::DispatchMessageW(&message);
   }
 }
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // A bare EDIT beside ours, running the same batch.
 class Floor {
@@ -47,7 +46,7 @@ class Floor {
   }
 
   double Ms(const std::string& line) {
-    const std::wstring text = Wide(line) + L"\r\n";
+    const std::wstring text = ui::win32::Widen(line) + L"\r\n";
     return display_bench::TimeMs(
         [&] {
           ::SendMessageW(edit_, EM_SETSEL, 0, 0);
