@@ -42,8 +42,8 @@ WORST_TICK_GAP = 1.0
 WINE_EDIT_FACTOR = 1.2
 # ...but not yet less than six ticks: a tick of the Windows program that
 # reads a 1 MiB piece takes 1.0-1.6 s under wine where wine's own box shows
-# the same reading in about 0.25 s, and the rest of that tick is not the
-# box's. Once it is found, this bound is WORST_TICK_GAP too.
+# the same reading in about 0.25 s. Once the rest of that tick is found and
+# gone, this bound is WORST_TICK_GAP too.
 WINE_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
