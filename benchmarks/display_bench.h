@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
@@ -22,8 +23,13 @@
 
 namespace display_bench {
 
-enum class Kind { Spaced, Unbroken };
-inline const char* Name(Kind kind) { return kind == Kind::Spaced ? "spaced" : "unbroken"; }
+// ASCII letters with spaces or without; and 3-byte characters (the euro
+// sign), which the toolkits shape more slowly.
+enum class Kind { Spaced, Unbroken, ThreeByte };
+inline constexpr Kind kKinds[] = {Kind::Spaced, Kind::Unbroken, Kind::ThreeByte};
+inline const char* Name(Kind kind) {
+  return kind == Kind::Spaced ? "spaced" : kind == Kind::Unbroken ? "unbroken" : "3-byte";
+}
 
 struct Size {
   const char* name;
@@ -32,8 +38,13 @@ struct Size {
 };
 
 // A line as the data file could hold it: letters, with a space every 8
-// bytes or none at all.
+// bytes or none at all; or as many 3-byte characters as fit.
 inline std::string Line(std::size_t bytes, Kind kind) {
+  if (kind == Kind::ThreeByte) {
+    std::string line;
+    for (std::size_t i = 0; i < bytes / 3; ++i) line += "\u20ac";
+    return line;
+  }
   std::string line(bytes, ' ');
   for (std::size_t i = 0; i < bytes; ++i) {
     if (kind == Kind::Unbroken || i % 8 != 7) line[i] = static_cast<char>('a' + i % 26);
@@ -91,7 +102,7 @@ inline constexpr int kBatch = 7;
 inline Results Run(const Backend& backend, const std::vector<Size>& sizes) {
   Results results;
   for (const Size& size : sizes) {
-    for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
+    for (const Kind kind : kKinds) {
       const std::string line = Framed(Line(size.bytes, kind));
       std::vector<double> inserts;
       std::vector<double> floors;
@@ -113,11 +124,12 @@ inline Results Run(const Backend& backend, const std::vector<Size>& sizes) {
   return results;
 }
 
-// The larger of the two kinds of line.
+// The largest over the kinds of line.
 inline double Worst(const Results& results, std::size_t bytes,
                     const std::function<double(const Result&)>& figure) {
-  return std::max(figure(results.at({bytes, Kind::Spaced})),
-                  figure(results.at({bytes, Kind::Unbroken})));
+  double worst = 0;
+  for (const Kind kind : kKinds) worst = std::max(worst, figure(results.at({bytes, kind})));
+  return worst;
 }
 
 // The worst clock tick: the read of one line from a real file through the
@@ -126,8 +138,8 @@ inline double Worst(const Results& results, std::size_t bytes,
 // of showing the same text. Prints the figure; returns the worse kind.
 inline Result WorstTick(const Backend& backend, std::size_t limit) {
   Result worst{0, 1};
-  Result byKind[2];
-  for (const Kind kind : {Kind::Spaced, Kind::Unbroken}) {
+  Result byKind[std::size(kKinds)];
+  for (const Kind kind : kKinds) {
     const std::string line = Line(limit - ui::kProgramLines.frame, kind);
     // One file for the batch: the layer holds each file it opens for good.
     const auto path = std::filesystem::temp_directory_path() /
@@ -160,15 +172,16 @@ inline Result WorstTick(const Backend& backend, std::size_t limit) {
     std::error_code stillOpen;  // Windows removes no file that is open
     std::filesystem::remove(path, stillOpen);
     const Result result{Median(ticks), Median(floors)};
-    byKind[kind == Kind::Spaced ? 0 : 1] = result;
+    byKind[static_cast<std::size_t>(kind)] = result;
     if (result.insertMs > worst.insertMs) worst = result;
   }
   std::printf(
       "display/%s worst tick, read + show, on the longest line shown (%zu bytes with its "
       "frame): %.1f ms, floor %.1f ms, ratio %.2f (spaced %.1f / %.1f ms, unbroken %.1f / %.1f "
-      "ms)\n",
+      "ms, 3-byte %.1f / %.1f ms)\n",
       backend.name, limit, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
-      byKind[0].floorMs, byKind[1].insertMs, byKind[1].floorMs);
+      byKind[0].floorMs, byKind[1].insertMs, byKind[1].floorMs, byKind[2].insertMs,
+      byKind[2].floorMs);
   std::fflush(stdout);
   return worst;
 }

@@ -75,10 +75,11 @@ int main() {
       backend,
       {{"1 KB", 1'000, 5}, {"10 KB", 10'000, 5}, {"100 KB", 100'000, 3}, {"1 MB", 1'000'000, 1}});
   using display_bench::Result;
-  std::printf("display/qt insert/floor ratio at 100 KB: %.2f (spaced %.2f, unbroken %.2f)\n",
-              display_bench::Worst(results, 100'000, [](const Result& r) { return r.Ratio(); }),
-              results.at({100'000, Kind::Spaced}).Ratio(),
-              results.at({100'000, Kind::Unbroken}).Ratio());
+  std::printf(
+      "display/qt insert/floor ratio at 100 KB: %.2f (spaced %.2f, unbroken %.2f, 3-byte %.2f)\n",
+      display_bench::Worst(results, 100'000, [](const Result& r) { return r.Ratio(); }),
+      results.at({100'000, Kind::Spaced}).Ratio(), results.at({100'000, Kind::Unbroken}).Ratio(),
+      results.at({100'000, Kind::ThreeByte}).Ratio());
   const auto cost = [&](Kind kind, double Result::*figure) {
     return results.at({1'000'000, kind}).*figure / results.at({100'000, kind}).*figure;
   };

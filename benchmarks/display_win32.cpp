@@ -10,6 +10,7 @@
 #include "display_bench.h"
 #include "ui/application.h"
 #include "ui/win32/memo.h"
+#include "ui/win32/unicode.h"
 #include "ui/win32/windows_api.h"
 
 namespace {
@@ -21,8 +22,6 @@ void Settle() {
     ::DispatchMessageW(&message);
   }
 }
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // A bare EDIT beside ours, running the same batch.
 class Floor {
@@ -47,7 +46,7 @@ class Floor {
   }
 
   double Ms(const std::string& line) {
-    const std::wstring text = Wide(line) + L"\r\n";
+    const std::wstring text = ui::win32::Widen(line) + L"\r\n";
     return display_bench::TimeMs(
         [&] {
           ::SendMessageW(edit_, EM_SETSEL, 0, 0);
@@ -87,11 +86,14 @@ int main() {
   // Wine's own EDIT takes most of a second for one unbroken 10 KB line, and
   // more than ten times as long for ten times the line: 10 KB is the longest.
   const auto results = display_bench::Run(backend, {{"1 KB", 1'000, 3}, {"10 KB", 10'000, 1}});
-  std::printf("display/win32 insert/floor ratio at 10 KB: %.2f (spaced %.2f, unbroken %.2f)\n",
-              display_bench::Worst(results, 10'000,
-                                   [](const display_bench::Result& r) { return r.Ratio(); }),
-              results.at({10'000, display_bench::Kind::Spaced}).Ratio(),
-              results.at({10'000, display_bench::Kind::Unbroken}).Ratio());
+  std::printf(
+      "display/win32 insert/floor ratio at 10 KB: %.2f (spaced %.2f, unbroken %.2f, 3-byte "
+      "%.2f)\n",
+      display_bench::Worst(results, 10'000,
+                           [](const display_bench::Result& r) { return r.Ratio(); }),
+      results.at({10'000, display_bench::Kind::Spaced}).Ratio(),
+      results.at({10'000, display_bench::Kind::Unbroken}).Ratio(),
+      results.at({10'000, display_bench::Kind::ThreeByte}).Ratio());
   display_bench::WorstTick(backend, ui::ShownLineLimit(ui::win32::Memo::kLineLimit));
   return 0;
 }

@@ -8,29 +8,42 @@ A watchdog guards the machine: it ends the program past a memory bound."""
 import hashlib
 import os
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
+from pathlib import Path
 
 from case import ProgramCase
 from program import Process, with_read_fault
 from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, framed
 
 # Generous bounds; the figures themselves are measured outside the tests
-# (benchmarks/hostile_files.py). The aim for memory is 200 MB, but seven
-# readings of 1 MiB laid out in the Qt box alone take the Linux program to
-# 166-207 MiB, so the bound leaves room above it; a read whose memory grew
-# with the file would pass it within seconds.
+# (benchmarks/hostile_files.py). The aim for memory is 60 MB after a batch of
+# seven 1 MiB readings and 100 MB after a select-all and copy of the box, but
+# Qt lays out a 1 MiB line with its glyph arrays for the whole line at once,
+# about 44 MB beyond the text (a bare QPlainTextEdit takes as much), so the
+# Linux program peaks at 90-100 MB after a batch and 125-140 MB after the
+# copy that reads the box. The bound waits for a box that never lays out a
+# whole reading; a read whose memory grew with the file would pass it
+# within seconds.
 PEAK_MEMORY_KIB = 256 * 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
-# the program's own; twice the bound leaves room for them and still catches a
-# read that grows with the file.
-SANITIZED_PEAK_MEMORY_KIB = 2 * PEAK_MEMORY_KIB
-# Seconds between two changes of the count, at most: six ticks' time, which a
-# window that freezes on its file exceeds. Wine's text box takes up to about
-# 1.6 s to show a 10 KiB reading of narrow glyphs, more on a loaded machine;
-# the pace itself is a figure of the benchmarks.
-WORST_TICK_GAP = 3.0
+# the program's own: with seven 1 MiB readings it peaks at 1.34-1.45 times
+# the plain build (169 against 126 MB with the copy, 135 against 93 MB
+# without), measured as this test runs them.
+SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
+# Seconds between two changes of the count, at most: two ticks' time, the
+# documented pace. Under wine, where the system's own text box may take
+# longer to show the same text (a 10 KiB reading of narrow glyphs), the
+# bound is this many times that box's own cost, measured in the same run...
+WORST_TICK_GAP = 1.0
+WINE_EDIT_FACTOR = 1.2
+# ...but not yet less than six ticks: a tick of the Windows program that
+# reads a 1 MiB piece takes 1.0-1.6 s under wine where wine's own box shows
+# the same reading in about 0.25 s. Once the rest of that tick is found and
+# gone, this bound is WORST_TICK_GAP too.
+WINE_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
@@ -126,15 +139,41 @@ class HostileFiles(ProgramCase):
         self.addCleanup(watchdog.stop)
         return process, watchdog
 
-    def assert_count_goes_on(self, process):
+    def count_gap(self, process):
+        """The longest time the count stands still while a new batch reads."""
         main = self.new_batch(process)
         gap = worst_count_gap(self.desktop, main, SAMPLE_SECONDS)
         self.assertTrue(process.running(), process.output())
-        self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
+        return gap
+
+    def assert_pace(self, gap, shown):
+        """`gap` within the bound for a box that shows `shown`, the copied
+        lines of the program's box, which must still be on screen."""
+        bound, note = WORST_TICK_GAP, ""
+        if self.launcher.under_wine:
+            control = self.wine_edit_seconds(shown)
+            bound = max(WINE_TICK_GAP, WINE_EDIT_FACTOR * control)
+            note = f"; wine's own text box took {control:.2f} s for a reading"
+        self.assertLess(gap, bound, "the count stood still" + note)
+
+    def wine_edit_seconds(self, shown):
+        """The longest insertion of one of the box's readings into wine's own
+        text box, as the yardstick program measures it."""
+        command = [a for a in os.environ.get("KVR507_EDIT_COST", "").split(";") if a]
+        self.assertTrue(command, "KVR507_EDIT_COST names the yardstick of the pace under wine")
+        with tempfile.TemporaryDirectory(prefix="kvr507-edit-cost-") as folder:
+            lines = Path(folder) / "box.txt"
+            lines.write_text("\n".join(shown), "utf-8")
+            result = subprocess.run([*command, str(lines), str(len(shown) - len(HEADER))],
+                                    env=self.launcher.env, capture_output=True, text=True,
+                                    timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return float(result.stdout.split()[-1]) / 1000
 
     def assert_readings_show(self, process, piece):
         """A full batch of seven readings, each the piece the file holds
-        there: whole on Linux, its start and the cut marker under wine."""
+        there: whole on Linux, its start and the cut marker under wine.
+        Returns the box's lines."""
         copied = []
 
         def probe():
@@ -148,6 +187,7 @@ class HostileFiles(ProgramCase):
                 self.assertTrue(line.endswith(CUT_MARKER), line[-80:])
             else:
                 self.assertTrue(line == framed(piece), f"{line[:40]}...{line[-40:]}")
+        return copied
 
     def assert_close_ends(self, process, watchdog):
         # A close while a batch reads: in the middle of the hostile work.
@@ -183,8 +223,8 @@ class HostileFiles(ProgramCase):
                 process, watchdog = self.start_guarded()
                 try:
                     self.wait_windows(process)
-                    self.assert_count_goes_on(process)
-                    self.assert_readings_show(process, shown)
+                    gap = self.count_gap(process)
+                    self.assert_pace(gap, self.assert_readings_show(process, shown))
                     self.assert_close_ends(process, watchdog)
                 finally:
                     # Its windows must not stand in for the next case's.
@@ -210,9 +250,9 @@ class HostileFiles(ProgramCase):
         self.assertEqual(text, eio_box(self.launcher.under_wine))
         self.answer_box(box, "Return")
         self.desktop.wait_gone(self.launcher.caption)
-        self.wait_readings(process, [EMPTY_FRAME] * 3 + [framed("last"), framed("next"),
-                                                         framed("q" * 255)] + HEADER)
-        self.assert_count_goes_on(process)
+        shown = [EMPTY_FRAME] * 3 + [framed("last"), framed("next"), framed("q" * 255)] + HEADER
+        self.wait_readings(process, shown)
+        self.assert_pace(self.count_gap(process), shown)
         self.assert_close_ends(process, watchdog)
 
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <memory>
 
@@ -257,6 +260,38 @@ TEST_F(QtWindowTest, MemoInsertionLeavesTheUsersTextSelectionAndViewAlone) {
   EXPECT_EQ(box.edit->textCursor().position(), position + moved);
   EXPECT_EQ(view->value(), top);
   EXPECT_FALSE(box.edit->document()->isUndoAvailable());
+}
+
+// A copy is the plain text Qt's own copy gives, and nothing else: line ends
+// between lines and for a typed line separator, spaces for no-break spaces.
+TEST_F(QtWindowTest, MemoCopiesThePlainTextOfTheSelection) {
+  TestMemo box("memo copy");
+  box.test.window->Show();
+  box.memo->SetText("Gr\u00fc\u00dfe\u00a0\u20ac\nx\n\nlast \U0001F600 line");
+  box.edit->setFocus();
+  QTextCursor typed(box.edit->document()->findBlockByNumber(1));
+  typed.insertText(u"a\u2028b"_s);  // Shift+Return types a line separator
+  const int length = box.edit->document()->characterCount() - 1;
+  const struct {
+    int start, end;
+  } selections[] = {{0, length}, {2, 9}, {0, 11}, {8, 9}, {9, 16}, {13, length}, {5, 5}};
+  for (const auto& [start, end] : selections) {
+    QTextCursor selection(box.edit->document());
+    selection.setPosition(start);
+    selection.setPosition(end, QTextCursor::KeepAnchor);
+    box.edit->setTextCursor(selection);
+    QGuiApplication::clipboard()->clear();
+    box.edit->copy();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    SCOPED_TRACE(testing::Message() << start << " to " << end);
+    if (start == end) {
+      EXPECT_TRUE(copied == nullptr || !copied->hasText());
+      continue;
+    }
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList{u"text/plain"_s});
+    EXPECT_EQ(copied->text(), QTextDocumentFragment(selection).toPlainText());
+  }
 }
 
 // Without another control to move the focus to, Tab and Shift+Tab do

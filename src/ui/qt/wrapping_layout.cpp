@@ -14,14 +14,20 @@ namespace {
 // Qt may break a line inside a stretch without spaces too (after a hyphen,
 // between ideographs): the runs between those places are measured from the
 // stretch's start on, in ever longer parts of it, so that a run far wider
-// than a line shows after about a line's worth of text.
-bool StretchHoldsRunWiderThan(QStringView stretch, const QFontMetricsF& metrics, qreal width) {
+// than a line shows after about a line's worth of text. Only a run longer
+// than `surelyFits` characters is measured: a stretch that may break after
+// every character (ideographs, currency signs) holds only short ones.
+bool StretchHoldsRunWiderThan(QStringView stretch, const QFontMetricsF& metrics, qreal width,
+                              qsizetype surelyFits) {
   for (qsizetype part = 256;; part *= 2) {
     const QString text = stretch.left(part).toString();
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype start = 0;
     for (qsizetype end = breaks.toNextBoundary(); end != -1; end = breaks.toNextBoundary()) {
-      if (metrics.horizontalAdvance(text.mid(start, end - start)) > width) return true;
+      if (end - start > surelyFits &&
+          metrics.horizontalAdvance(text.mid(start, end - start)) > width) {
+        return true;
+      }
       start = end;
     }
     if (part >= stretch.size()) return false;
@@ -93,7 +99,7 @@ bool WrappingLayout::HoldsRunWiderThanALine(const QTextBlock& block) const {
   for (auto start = text.cbegin(); start != text.cend();) {
     const auto end = std::find_if(start, text.cend(), isSpace);
     if (end - start > surelyFits &&
-        StretchHoldsRunWiderThan(QStringView(start, end), metrics, width)) {
+        StretchHoldsRunWiderThan(QStringView(start, end), metrics, width, surelyFits)) {
       return true;
     }
     start = end == text.cend() ? end : std::find_if_not(end, text.cend(), isSpace);
