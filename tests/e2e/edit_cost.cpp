@@ -20,6 +20,7 @@
 
 #include "ui/win32/dpi.h"
 #include "ui/win32/gui_font.h"
+#include "ui/win32/system.h"
 #include "ui/win32/unicode.h"
 #include "ui/win32/windows_api.h"
 
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
       static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE)), 16, 16, place.right - place.left,
       place.bottom - place.top, window, nullptr, nullptr, nullptr);
   ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  const ui::win32::System system = ui::win32::DetectSystem();
+  ui::win32::GuiFonts fonts(system);
   ::SendMessageW(edit, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(ui::win32::GuiFont(ui::win32::DpiOf(box))), FALSE);
+                 reinterpret_cast<WPARAM>(fonts.At(ui::win32::DpiOf(system, box))), FALSE);
   ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
   std::string below;
   for (std::size_t i = readings; i < lines.size(); ++i)
