@@ -2,6 +2,7 @@
 ; (asInvoker). makensis gets from the build:
 ;   PRODUCT    the product name (the project's name)
 ;   PUBLISHER  who publishes it
+;   HOMEPAGE   its homepage, or empty
 ;   VERSION    the project's version (1.2.3)
 ;   STAGE      the folder holding kvr507.exe, README.txt and LICENSE.txt
 ;   ICON       the program's icon (.ico)
@@ -106,6 +107,9 @@ Section "KVR507"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kvr507.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  !if "${HOMEPAGE}" != ""
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${HOMEPAGE}"
+  !endif
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   ; Run by itself, the uninstaller hands over to a copy of itself in %TEMP%
   ; and returns at once, and the copy stays there. Run in place (_?=), it

@@ -19,9 +19,10 @@ install(CODE "
     cmake_path(ABSOLUTE_PATH \${path} BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
   endforeach()
   set(KVR507_APP_ID [[${KVR507_APP_ID}]])
+  set(KVR507_NAME [[${KVR507_NAME}]])
   configure_file([[${resources}/start-in-home.in]]
                  [[${CMAKE_CURRENT_BINARY_DIR}/start-in-home]] @ONLY)
-  configure_file([[${resources}/${KVR507_APP_ID}.desktop.in]]
+  configure_file([[${resources}/kvr507.desktop.in]]
                  [[${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.desktop]] @ONLY)
 ")
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/start-in-home DESTINATION ${start_dir})
@@ -34,6 +35,12 @@ endforeach()
 install(FILES ${resources}/kvr507.svg
         DESTINATION ${icon_dir}/scalable/apps RENAME ${KVR507_APP_ID}.svg)
 
+# The homepage, where the project has one.
+set(KVR507_HOMEPAGE_ELEMENT "")
+if(KVR507_HOMEPAGE)
+  set(KVR507_HOMEPAGE_ELEMENT "  <url type=\"homepage\">${KVR507_HOMEPAGE}</url>\n")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KVR507_HOMEPAGE})
+endif()
 configure_file(kvr507.metainfo.xml.in ${KVR507_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)

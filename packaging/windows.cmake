@@ -30,7 +30,8 @@ if(KVR507_MAKENSIS)
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
     COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
-            -DPRODUCT=${PROJECT_NAME}
+            -DPRODUCT=${KVR507_NAME}
+            "-DHOMEPAGE=${KVR507_HOMEPAGE}"
             -DPUBLISHER=${KVR507_PUBLISHER}
             -DVERSION=${PROJECT_VERSION}
             -DSTAGE=${stage}
