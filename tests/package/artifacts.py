@@ -2,6 +2,7 @@
 build (see CMakeLists.txt beside this file), and small helpers."""
 
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -44,6 +45,17 @@ def artifact(variable):
     if not Path(path).is_file():
         raise AssertionError(f"{path} does not exist: run ./dist first")
     return Path(path)
+
+
+def hardening_claim(platform):
+    """What README's hardening section says of `platform` (Linux, Windows),
+    its lines joined."""
+    readme = (HERE.parents[1] / "README.md").read_text()
+    section = readme.partition("\n### Hardening\n")[2].partition("\n#")[0]
+    item = re.search(rf"(?ms)^- \*\*{platform}\*\*.*?(?=^- |\Z)", section)
+    if not item:
+        raise AssertionError(f"README's hardening section says nothing of {platform}")
+    return " ".join(item[0].split())
 
 
 def run(argv, check=True, timeout=300, text=True, **kwargs):

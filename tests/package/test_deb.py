@@ -16,7 +16,7 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from artifacts import APP_ID, DEBS, VERSION, artifact, run
+from artifacts import APP_ID, DEBS, VERSION, artifact, hardening_claim, run
 from smoke import run_smoke
 
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
@@ -52,6 +52,15 @@ def hardening_exceptions(arch):
     start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
     marked = "IBT" in run(["readelf", "-n", start_file]).stdout
     return [] if marked else ["--nocfprotection"]
+
+
+def control_flow_marks(program):
+    """The control-flow features the program is marked for (its GNU
+    property note: IBT, SHSTK on x86; BTI, PAC on arm64): what the kernel
+    enforces."""
+    notes = run(["readelf", "-n", str(program)]).stdout
+    return set(re.findall(r"\b(IBT|SHSTK|BTI|PAC)\b",
+                          "".join(re.findall(r"(?m)(?:x86|AArch64) feature: (.*)$", notes))))
 
 
 def function_starts(program):
@@ -197,6 +206,21 @@ class DebianPackage(unittest.TestCase):
                 starts, marked = function_starts(program), landing_marks(program, DEBS[arch])
                 self.assertGreater(len(starts & marked), len(starts) // 2,
                                    "built without control-flow protection")
+
+    def test_readme_says_what_control_flow_protection_holds(self):
+        # Instrumented always (test_program_is_hardened); enforced only where
+        # the program is marked, and then hardening-check finds it too.
+        claim = hardening_claim("Linux")
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                program = root / PROGRAM
+                marked = bool(control_flow_marks(program))
+                self.assertEqual("**not marked**" not in claim, marked, claim)
+                report = run(["hardening-check", str(program)], check=False).stdout
+                self.assertRegex(report, r"Control flow integrity: yes" if marked
+                                 else r"Control flow integrity: no\b")
+                if not marked:
+                    self.assertIn('"Control flow integrity: no"', claim)
 
     def test_recommends_the_wayland_platform_plugin(self):
         for arch, deb in self.debs.items():

@@ -1,13 +1,14 @@
 """The Windows zip as it ships: exactly the program, README.txt and
 LICENSE.txt, the texts with CRLF line ends, the program as checked."""
 
+import re
 import struct
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, artifact
+from artifacts import HERE, VERSION, artifact, hardening_claim
 import check_exe  # noqa: E402 (found through artifacts)
 
 FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
@@ -67,6 +68,9 @@ class WindowsZip(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             program = Path(self.zip.extract("kvr507.exe", folder))
             self.assertEqual(check_exe.check(program, VERSION), [])
+            # README claims the flags the check requires, and no others.
+            claim = hardening_claim("Windows")
+            self.assertEqual(set(re.findall(r"`([A-Z_]+)`", claim)), set(check_exe.HARDENING))
 
 
 if __name__ == "__main__":
