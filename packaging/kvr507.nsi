@@ -4,7 +4,8 @@
 ;   PUBLISHER  who publishes it
 ;   HOMEPAGE   its homepage, or empty
 ;   VERSION    the project's version (1.2.3)
-;   STAGE      the folder holding kvr507.exe, README.txt and LICENSE.txt
+;   STAGE      the folder holding kvr507.exe, README.txt, LICENSE.txt and
+;              NOTICES.txt
 ;   ICON       the program's icon (.ico)
 ;   OUTFILE    the installer to write
 Unicode true
@@ -95,6 +96,7 @@ Section "KVR507"
   File "${STAGE}\kvr507.exe"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\NOTICES.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The shortcut's working folder is the output path: the program looks for
@@ -131,6 +133,7 @@ Section "Uninstall"
   Delete "$INSTDIR\kvr507.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

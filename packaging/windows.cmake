@@ -1,5 +1,6 @@
-# The two Windows artifacts, made of the same three files: the stripped
-# kvr507.exe, README.txt and LICENSE.txt (CRLF line ends, for Notepad).
+# The two Windows artifacts, made of the same four files: the stripped
+# kvr507.exe, README.txt, LICENSE.txt and NOTICES.txt (CRLF line ends, for
+# Notepad).
 # CPack's ZIP generator packs the install tree (cpack --preset dist-win32);
 # target windows_setup installs it into a stage folder and makes the setup
 # program of it. Both go into KVR507_DIST_DIR; makensis is needed only for
@@ -7,9 +8,12 @@
 set(texts ${CMAKE_CURRENT_BINARY_DIR}/texts)
 configure_file(README-windows.txt.in ${texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+# The licences of what the program links statically, whose notices must
+# travel with it.
+configure_file(windows-notices.txt ${texts}/NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS kvr507 RUNTIME DESTINATION .)
-install(FILES ${texts}/README.txt ${texts}/LICENSE.txt DESTINATION .)
+install(FILES ${texts}/README.txt ${texts}/LICENSE.txt ${texts}/NOTICES.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kvr507)
@@ -39,6 +43,7 @@ if(KVR507_MAKENSIS)
             -DOUTFILE=${setup}
             ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
     DEPENDS kvr507 ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${texts}/README.txt ${texts}/LICENSE.txt
+            ${texts}/NOTICES.txt
             ${PROJECT_SOURCE_DIR}/resources/kvr507.ico
     COMMENT "Making ${setup}"
     VERBATIM)

@@ -17,6 +17,8 @@ sys.path.insert(0, str(HERE.parent / "win32"))
 VERSION = os.environ.get("KVR507_VERSION", "")
 APP_ID = os.environ.get("KVR507_APP_ID", "")
 PUBLISHER = os.environ.get("KVR507_PUBLISHER", "")
+# What the zip holds and the setup installs (beside its uninstaller).
+WINDOWS_FILES = ["kvr507.exe", "README.txt", "LICENSE.txt", "NOTICES.txt"]
 
 
 class Deb(NamedTuple):

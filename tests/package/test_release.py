@@ -30,6 +30,14 @@ class Checksums(unittest.TestCase):
         self.assertEqual(sorted(result.stdout.splitlines()), sorted(f"{f.name}: OK" for f in files))
 
 
+class Licensing(unittest.TestCase):
+    def test_reuse_lint_passes_on_the_tree(self):
+        # Every file of the source has its copyright and licence (the REUSE
+        # specification, .reuse/dep5 and LICENSES/), also one added since.
+        result = run(["reuse", "--root", str(SOURCE), "lint"], check=False)
+        self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr)
+
+
 def copy_of_source(folder):
     """`folder` made a copy of the source as it is: a clone of its commit,
     with the changes not yet committed laid over it."""

@@ -16,7 +16,7 @@ import unittest
 import zipfile
 from pathlib import Path, PureWindowsPath
 
-from artifacts import PUBLISHER, VERSION, artifact, run
+from artifacts import PUBLISHER, VERSION, WINDOWS_FILES, artifact, run
 from smoke import run_smoke
 
 import check_exe
@@ -174,9 +174,9 @@ class WindowsSetup(SetupCase):
 
         with self.subTest("files, shortcut and key in place"):
             self.assertEqual(sorted(p.name for p in install_unix.iterdir()),
-                             ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
+                             sorted(WINDOWS_FILES + ["uninstall.exe"]))
             with zipfile.ZipFile(artifact("KVR507_ZIP")) as shipped:
-                for name in ("kvr507.exe", "README.txt", "LICENSE.txt"):
+                for name in WINDOWS_FILES:
                     self.assertEqual((install_unix / name).read_bytes(), shipped.read(name),
                                      f"not the {name} of the zip")
             target, folder, icon = shortcut(link)
@@ -253,7 +253,7 @@ class AdministratorsSetup(SetupCase):
         self.wait_for_wine()
         self.assertFalse(default.exists(), "a second copy in the default folder")
         self.assertEqual(sorted(p.name for p in self.unix(chosen).iterdir()),
-                         ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
+                         sorted(WINDOWS_FILES + ["uninstall.exe"]))
         self.assertEqual(self.uninstall_entries(), ["KVR507"])
         self.assertEqual(self.uninstall_values()["InstallLocation"], str(chosen))
         self.quiet_uninstall()

@@ -1,5 +1,5 @@
-"""The Windows zip as it ships: exactly the program, README.txt and
-LICENSE.txt, the texts with CRLF line ends, the program as checked."""
+"""The Windows zip as it ships: exactly the program, README.txt, LICENSE.txt
+and NOTICES.txt, the texts with CRLF line ends, the program as checked."""
 
 import re
 import struct
@@ -8,10 +8,8 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, artifact, hardening_claim
+from artifacts import HERE, VERSION, WINDOWS_FILES as FILES, artifact, hardening_claim
 import check_exe  # noqa: E402 (found through artifacts)
-
-FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
 
 
 def owner(extra):
@@ -39,7 +37,7 @@ class WindowsZip(unittest.TestCase):
     def tearDownClass(cls):
         cls.zip.close()
 
-    def test_name_and_exactly_three_files(self):
+    def test_name_and_exactly_its_files(self):
         self.assertEqual(self.path.name, f"kvr507-{VERSION}-win32.zip")
         self.assertEqual(sorted(self.zip.namelist()), sorted(FILES))
         self.assertIsNone(self.zip.testzip())
@@ -52,7 +50,7 @@ class WindowsZip(unittest.TestCase):
                 self.assertEqual(owner(member.extra), (0, 0))
 
     def test_texts_have_crlf_line_ends(self):
-        for name in ("README.txt", "LICENSE.txt"):
+        for name in ("README.txt", "LICENSE.txt", "NOTICES.txt"):
             with self.subTest(name):
                 text = self.zip.read(name)
                 self.assertTrue(text.endswith(b"\r\n"))
@@ -63,6 +61,10 @@ class WindowsZip(unittest.TestCase):
         self.assertIn("KVR507datafile.txt", readme)
         license_text = (HERE.parent.parent / "LICENSE").read_bytes()
         self.assertEqual(self.zip.read("LICENSE.txt"), license_text.replace(b"\n", b"\r\n"))
+        # Which components the notices must name is checked at the link
+        # (tests/win32/check_notices.py); here, that they ship.
+        notices = (HERE.parents[1] / "packaging/windows-notices.txt").read_bytes()
+        self.assertEqual(self.zip.read("NOTICES.txt"), notices.replace(b"\n", b"\r\n"))
 
     def test_program_file(self):
         with tempfile.TemporaryDirectory() as folder:
