@@ -8,6 +8,7 @@
 ;              NOTICES.txt
 ;   ICON       the program's icon (.ico)
 ;   OUTFILE    the installer to write
+;   SIGN       if the release is signed: the command that signs a program
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
@@ -17,6 +18,12 @@ ManifestDPIAware true
 SetDateSave off
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+
+!ifdef SIGN
+  ; The uninstaller as it is written into the setup, and the setup itself.
+  !uninstfinalize '"${SIGN}" exe "%1" uninstall.exe'
+  !finalize '"${SIGN}" exe "%1" setup.exe'
+!endif
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"

@@ -13,6 +13,17 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt @ONLY NEWLINE_
 configure_file(windows-notices.txt ${texts}/NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS kvr507 RUNTIME DESTINATION .)
+# A release signed (./dist given keys, or a signed release's signatures to
+# attach): kvr507.exe once it is stripped, before it goes into the zip and
+# the setup; makensis has the setup and its uninstaller signed.
+set(sign ${CMAKE_CURRENT_SOURCE_DIR}/sign)
+set(nsis_sign "")
+if(DEFINED ENV{KVR507_SIGN_CERT} OR DEFINED ENV{KVR507_SIGNATURES})
+  install(CODE "execute_process(COMMAND [[${sign}]] exe
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kvr507.exe\" kvr507.exe
+                                COMMAND_ERROR_IS_FATAL ANY)")
+  set(nsis_sign -DSIGN=${sign})
+endif()
 install(FILES ${texts}/README.txt ${texts}/LICENSE.txt ${texts}/NOTICES.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
@@ -41,6 +52,7 @@ if(KVR507_MAKENSIS)
             -DSTAGE=${stage}
             -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico
             -DOUTFILE=${setup}
+            ${nsis_sign}
             ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
     DEPENDS kvr507 ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${texts}/README.txt ${texts}/LICENSE.txt
             ${texts}/NOTICES.txt
