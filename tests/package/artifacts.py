@@ -49,6 +49,14 @@ def artifact(variable):
     return Path(path)
 
 
+def release_identity():
+    """{KEY: value} of packaging/release.env, the one place the release's
+    name, publisher, maintainer's email, homepage and application id are
+    written."""
+    lines = (HERE.parents[1] / "packaging/release.env").read_text().splitlines()
+    return dict(line.split("=", 1) for line in lines if re.match(r"[A-Z0-9_]+=", line))
+
+
 def hardening_claim(platform):
     """What README's hardening section says of `platform` (Linux, Windows),
     its lines joined."""

@@ -16,7 +16,7 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from artifacts import APP_ID, DEBS, VERSION, artifact, hardening_claim, run
+from artifacts import APP_ID, DEBS, VERSION, artifact, hardening_claim, release_identity, run
 from smoke import run_smoke
 
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
@@ -121,7 +121,10 @@ class DebianPackage(unittest.TestCase):
                                     ("Architecture", arch), ("Section", "utils"),
                                     ("Priority", "optional")):
                     self.assertEqual(fields.get(name), value, name)
-                self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
+                identity = release_identity()
+                self.assertEqual(fields.get("Maintainer"), f"{identity['KVR507_PUBLISHER']} "
+                                                           f"<{identity['KVR507_MAINTAINER_EMAIL']}>")
+                self.assertEqual(fields.get("Homepage"), identity["KVR507_HOMEPAGE"] or None)
                 synopsis, *long_lines = fields.get("Description", "").split("\n")
                 self.assertTrue(synopsis, "no short description")
                 self.assertGreaterEqual(len(long_lines), 3, "no long description")
@@ -245,7 +248,14 @@ class DebianPackage(unittest.TestCase):
         self.assertNotRegex(result.stdout, r"(?m)^[EW]:")
 
         component = ET.parse(metainfo).getroot()
+        identity = release_identity()
+        self.assertEqual(APP_ID, identity["KVR507_APP_ID"])
         self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual((component.findtext("name"), component.findtext("developer_name")),
+                         (identity["KVR507_NAME"], identity["KVR507_PUBLISHER"]))
+        homepage = component.find("url[@type='homepage']")
+        self.assertEqual(None if homepage is None else homepage.text,
+                         identity["KVR507_HOMEPAGE"] or None)
         self.assertEqual(component.findtext("launchable"), desktop.name)
         self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
         # A placeholder address is one a networked validation reports as missing.
