@@ -1,8 +1,8 @@
 ; The per-user installer of KVR507: no elevation, like the program itself
 ; (asInvoker). makensis gets from the build:
-;   PRODUCT    the product name (the project's name)
+;   PRODUCT    the product name (packaging/release.env)
 ;   PUBLISHER  who publishes it
-;   HOMEPAGE   its homepage, or empty
+;   HOMEPAGE   its homepage, or empty (the same file)
 ;   VERSION    the project's version (1.2.3)
 ;   STAGE      the folder holding kvr507.exe, README.txt, LICENSE.txt and
 ;              NOTICES.txt

@@ -18,7 +18,7 @@ install(TARGETS kvr507 RUNTIME DESTINATION .)
 # the setup; makensis has the setup and its uninstaller signed.
 set(sign ${CMAKE_CURRENT_SOURCE_DIR}/sign)
 set(nsis_sign "")
-if(DEFINED ENV{KVR507_SIGN_CERT} OR DEFINED ENV{KVR507_SIGNATURES})
+if(NOT "$ENV{KVR507_SIGN_CERT}$ENV{KVR507_SIGNATURES}" STREQUAL "")
   install(CODE "execute_process(COMMAND [[${sign}]] exe
                                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kvr507.exe\" kvr507.exe
                                 COMMAND_ERROR_IS_FATAL ANY)")
