@@ -1,13 +1,17 @@
 """The Windows zip as it ships: exactly the program, README.txt and
-LICENSE.txt, the texts with CRLF line ends, the program as checked."""
+LICENSE.txt, the texts with CRLF line ends, the program as checked, and its
+debug information, shipped beside the zip."""
 
+import re
+import shutil
 import struct
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, artifact
+from artifacts import (FUNCTION, FUNCTION_FILE, HERE, VERSION, artifact, environment_without,
+                       function_line, run)
 import check_exe  # noqa: E402 (found through artifacts)
 
 FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
@@ -62,6 +66,23 @@ class WindowsZip(unittest.TestCase):
         self.assertIn("KVR507datafile.txt", readme)
         license_text = (HERE.parent.parent / "LICENSE").read_bytes()
         self.assertEqual(self.zip.read("LICENSE.txt"), license_text.replace(b"\n", b"\r\n"))
+
+    def test_debugger_finds_the_debug_information_that_the_program_names(self):
+        line = function_line()
+        with tempfile.TemporaryDirectory() as folder:
+            program = Path(self.zip.extract("kvr507.exe", folder))
+            ask = ["gdb", "-batch", "-nx", "-ex", f"info line {FUNCTION}", str(program)]
+            # Only the files here: no debuginfod server is asked.
+            env = environment_without("DEBUGINFOD_URLS")
+            alone = run(ask, check=False, env=env)
+            self.assertIn("No symbol table is loaded", alone.stdout + alone.stderr,
+                          "the program is not stripped")
+            # gdb follows the program's .gnu_debuglink to the file beside it,
+            # which it takes only if its checksum is the one named there.
+            shutil.copy(artifact("KVR507_EXE_DEBUG"), folder)
+            found = run(ask, env=env)
+            self.assertNotIn("does not match", found.stdout + found.stderr)
+            self.assertRegex(found.stdout, rf'^Line {line} of "{re.escape(FUNCTION_FILE)}"')
 
     def test_program_file(self):
         with tempfile.TemporaryDirectory() as folder:
