@@ -4,8 +4,10 @@ self-signed code-signing certificate), two signed builds of a copy of the
 source, and a rebuild without keys that attaches the first one's
 signatures. gpgv accepts SHA256SUMS.asc, osslsigncode all three Windows
 programs (the uninstaller as the signed setup installs it, under wine); the
-two signed builds are the same bytes, and the unsigned build with the
-release's signatures attached is the release."""
+build information records the signed programs; the two signed builds are
+the same bytes, and the unsigned build with the release's signatures
+attached is the release, but for the build information (and the checksum
+and signature over it), whose bytes are its own build's."""
 
 import os
 import shutil
@@ -15,14 +17,16 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from artifacts import DEBS, artifact, run
-from test_release import copy_of_source
+from artifacts import HERE, artifact, run
+from test_release import (REPRODUCIBLE, checksums, checksums_but_build_information,
+                          copy_of_source, deb822, recorded_checksums, recorded_packages)
 from test_setup import SetupCase
 
 # Before every release this test signs: the signatures' time is the release's,
 # and a signature older than its key is refused.
 KEY_TIME = "20200101T000000"
-ARTIFACTS = [deb.variable for deb in DEBS.values()] + ["KVR507_ZIP", "KVR507_SETUP"]
+# What signing changes: the Windows programs.
+SIGNED = ["KVR507_ZIP", "KVR507_SETUP"]
 
 
 def make_keys(folder):
@@ -147,28 +151,45 @@ class SignedRelease(SetupCase):
     def unix_path(self, windows_path):
         return Path(self.wine("winepath", "-u", windows_path).stdout.strip())
 
+    def test_build_information_records_the_signed_programs_and_the_signing_tools(self):
+        fields = deb822((self.signed / artifact("KVR507_BUILDINFO").name).read_text())
+        self.assertEqual(recorded_checksums(fields),
+                         checksums(self.signed / artifact(variable).name
+                                   for variable in REPRODUCIBLE))
+        sign = run([str(HERE.parents[1] / "tools/install-deps"), "--list", "sign"]).stdout.split()
+        self.assertEqual([p for p in sign if p not in recorded_packages(fields)], [])
+
     def test_two_signed_builds_are_identical(self):
         first, second = files(self.signed), files(self.signed_again)
         self.assertEqual(sorted(first), sorted(second))
-        self.assertEqual([name for name in first if first[name] != second[name]], [])
+        # But for each build's record, its checksum and the signature over it.
+        record = {artifact("KVR507_BUILDINFO").name, "SHA256SUMS", "SHA256SUMS.asc"}
+        self.assertEqual([name for name in first if name not in record
+                          and first[name] != second[name]], [])
+        self.assertEqual(checksums_but_build_information(self.signed / "SHA256SUMS"),
+                         checksums_but_build_information(self.signed_again / "SHA256SUMS"))
+        self.assertEqual(self.gpgv(self.signed_again / "SHA256SUMS.asc",
+                                   self.signed_again / "SHA256SUMS").returncode, 0)
         self.assertEqual(sorted(name for name in first if name.startswith("signatures/")),
                          ["signatures/kvr507.exe", "signatures/setup.exe",
                           "signatures/uninstall.exe"])
 
     def test_unsigned_build_with_the_signatures_attached_is_the_release(self):
         # The rebuild without keys, the release's signatures attached.
-        for variable in ARTIFACTS:
+        for variable in REPRODUCIBLE:
             name = artifact(variable).name
             with self.subTest(name):
                 self.assertEqual((self.rebuilt / name).read_bytes(),
                                  (self.signed / name).read_bytes())
-        self.assertEqual((self.rebuilt / "SHA256SUMS").read_bytes(),
-                         (self.signed / "SHA256SUMS").read_bytes())
-        # The unsigned artifacts under test: the packages are the release's,
-        # and their kvr507.exe with its signature attached is the release's.
-        for deb in DEBS.values():
-            self.assertEqual(artifact(deb.variable).read_bytes(),
-                             (self.signed / artifact(deb.variable).name).read_bytes())
+        self.assertEqual(checksums_but_build_information(self.rebuilt / "SHA256SUMS"),
+                         checksums_but_build_information(self.signed / "SHA256SUMS"))
+        # The unsigned artifacts under test: but for the Windows programs
+        # they are the release's, and their kvr507.exe with its signature
+        # attached is the release's.
+        for variable in set(REPRODUCIBLE) - set(SIGNED):
+            with self.subTest(artifact(variable).name):
+                self.assertEqual(artifact(variable).read_bytes(),
+                                 (self.signed / artifact(variable).name).read_bytes())
         with tempfile.TemporaryDirectory() as folder:
             unsigned = program_of(artifact("KVR507_ZIP"), Path(folder) / "unsigned")
             released = program_of(self.signed / artifact("KVR507_ZIP").name,

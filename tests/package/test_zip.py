@@ -1,14 +1,17 @@
 """The Windows zip as it ships: exactly the program, README.txt, LICENSE.txt
-and NOTICES.txt, the texts with CRLF line ends, the program as checked."""
+and NOTICES.txt, the texts with CRLF line ends, the program as checked, and
+its debug information, shipped beside the zip."""
 
 import re
+import shutil
 import struct
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, WINDOWS_FILES as FILES, artifact, hardening_claim
+from artifacts import (FUNCTION, FUNCTION_FILE, HERE, VERSION, WINDOWS_FILES as FILES, artifact,
+                       environment_without, function_line, hardening_claim, run)
 import check_exe  # noqa: E402 (found through artifacts)
 
 
@@ -65,6 +68,23 @@ class WindowsZip(unittest.TestCase):
         # (tests/win32/check_notices.py); here, that they ship.
         notices = (HERE.parents[1] / "packaging/windows-notices.txt").read_bytes()
         self.assertEqual(self.zip.read("NOTICES.txt"), notices.replace(b"\n", b"\r\n"))
+
+    def test_debugger_finds_the_debug_information_that_the_program_names(self):
+        line = function_line()
+        with tempfile.TemporaryDirectory() as folder:
+            program = Path(self.zip.extract("kvr507.exe", folder))
+            ask = ["gdb", "-batch", "-nx", "-ex", f"info line {FUNCTION}", str(program)]
+            # Only the files here: no debuginfod server is asked.
+            env = environment_without("DEBUGINFOD_URLS")
+            alone = run(ask, check=False, env=env)
+            self.assertIn("No symbol table is loaded", alone.stdout + alone.stderr,
+                          "the program is not stripped")
+            # gdb follows the program's .gnu_debuglink to the file beside it,
+            # which it takes only if its checksum is the one named there.
+            shutil.copy(artifact("KVR507_EXE_DEBUG"), folder)
+            found = run(ask, env=env)
+            self.assertNotIn("does not match", found.stdout + found.stderr)
+            self.assertRegex(found.stdout, rf'^Line {line} of "{re.escape(FUNCTION_FILE)}"')
 
     def test_program_file(self):
         with tempfile.TemporaryDirectory() as folder:
