@@ -17,8 +17,8 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, artifact, run
-from test_release import (REPRODUCIBLE, checksums, checksums_but_build_information,
+from artifacts import artifact, run
+from test_release import (REPRODUCIBLE, SOURCE, checksums, checksums_but_build_information,
                           copy_of_source, deb822, recorded_checksums, recorded_packages)
 from test_setup import SetupCase
 
@@ -156,7 +156,7 @@ class SignedRelease(SetupCase):
         self.assertEqual(recorded_checksums(fields),
                          checksums(self.signed / artifact(variable).name
                                    for variable in REPRODUCIBLE))
-        sign = run([str(HERE.parents[1] / "tools/install-deps"), "--list", "sign"]).stdout.split()
+        sign = run([str(SOURCE / "tools/install-deps"), "--list", "sign"]).stdout.split()
         self.assertEqual([p for p in sign if p not in recorded_packages(fields)], [])
 
     def test_two_signed_builds_are_identical(self):
