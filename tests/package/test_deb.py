@@ -1,7 +1,8 @@
 """The Debian packages as they ship, one per architecture: their fields, their
-files, lintian, what apt makes of them, the validators of the desktop entry,
-AppStream data and man page; then the program each installs, extracted into a
-private root, end to end (another processor's under qemu-user)."""
+files, their debug symbols, lintian, what apt makes of them, the validators
+of the desktop entry, AppStream data and man page; then the program each
+installs, extracted into a private root, end to end (another processor's
+under qemu-user)."""
 
 import configparser
 import gzip
@@ -16,7 +17,8 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from artifacts import APP_ID, DEBS, VERSION, artifact, run
+from artifacts import (APP_ID, DEB_VERSION, DEBS, FUNCTION, FUNCTION_FILE, HERE, VERSION, artifact,
+                       environment_without, function_line, hardening_claim, release_identity, run)
 from smoke import run_smoke
 
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
@@ -37,7 +39,7 @@ def expected_files():
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"] = 0o644
-    for name in ("README", "copyright", "changelog.gz"):
+    for name in ("README", "copyright", "changelog.Debian.gz"):
         files[f"usr/share/doc/kvr507/{name}"] = 0o644
     return files
 
@@ -52,6 +54,15 @@ def hardening_exceptions(arch):
     start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
     marked = "IBT" in run(["readelf", "-n", start_file]).stdout
     return [] if marked else ["--nocfprotection"]
+
+
+def control_flow_marks(program):
+    """The control-flow features the program is marked for (its GNU
+    property note: IBT, SHSTK on x86; BTI, PAC on arm64): what the kernel
+    enforces."""
+    notes = run(["readelf", "-n", str(program)]).stdout
+    return set(re.findall(r"\b(IBT|SHSTK|BTI|PAC)\b",
+                          "".join(re.findall(r"(?m)(?:x86|AArch64) feature: (.*)$", notes))))
 
 
 def function_starts(program):
@@ -81,6 +92,18 @@ def control_fields(deb):
     return fields
 
 
+def build_id(elf):
+    """The GNU build id of an ELF file, in hex."""
+    return re.search(r"Build ID: ([0-9a-f]+)", run(["readelf", "-n", str(elf)]).stdout).group(1)
+
+
+def symbol_address(elf, name):
+    """The address of the function `name` in the symbol table of `elf`."""
+    table = run(["readelf", "-sW", "-C", str(elf)]).stdout
+    return int(re.search(rf"(?m)^\s*\d+: ([0-9a-f]+)\s+\d+ FUNC .* {re.escape(name)}\([^)]*\)$",
+                         table).group(1), 16)
+
+
 def extract(deb):
     """A temporary root holding the package's files (dpkg-deb -x)."""
     root = Path(tempfile.mkdtemp(prefix="kvr507-deb-"))
@@ -95,6 +118,7 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.debs = {arch: artifact(deb.variable) for arch, deb in DEBS.items()}
+        cls.dbgsyms = {arch: artifact(deb.dbgsym) for arch, deb in DEBS.items()}
         cls.roots = {arch: extract(deb) for arch, deb in cls.debs.items()}
         cls.root = next(iter(cls.roots.values()))
 
@@ -106,13 +130,16 @@ class DebianPackage(unittest.TestCase):
     def test_file_name_and_fields(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
-                self.assertEqual(deb.name, f"kvr507_{VERSION}_{arch}.deb")
+                self.assertEqual(deb.name, f"kvr507_{DEB_VERSION}_{arch}.deb")
                 fields = control_fields(deb)
-                for name, value in (("Package", "kvr507"), ("Version", VERSION),
+                for name, value in (("Package", "kvr507"), ("Version", DEB_VERSION),
                                     ("Architecture", arch), ("Section", "utils"),
                                     ("Priority", "optional")):
                     self.assertEqual(fields.get(name), value, name)
-                self.assertRegex(fields.get("Maintainer", ""), r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+>$")
+                identity = release_identity()
+                self.assertEqual(fields.get("Maintainer"), f"{identity['KVR507_PUBLISHER']} "
+                                                           f"<{identity['KVR507_MAINTAINER_EMAIL']}>")
+                self.assertEqual(fields.get("Homepage"), identity["KVR507_HOMEPAGE"] or None)
                 synopsis, *long_lines = fields.get("Description", "").split("\n")
                 self.assertTrue(synopsis, "no short description")
                 self.assertGreaterEqual(len(long_lines), 3, "no long description")
@@ -121,10 +148,11 @@ class DebianPackage(unittest.TestCase):
         for arch, root in self.roots.items():
             with self.subTest(arch):
                 # As dpkg-gencontrol counts it: each file its size in KiB rounded
-                # up, every other entry 1 KiB; not the blocks of the staging
-                # filesystem.
-                size = sum(-(-p.stat().st_size // 1024) if p.is_file() else 1
-                           for p in root.rglob("*"))
+                # up, every other entry 1 KiB, the package's root folder and its
+                # control folder (DEBIAN) among them; not the blocks of the
+                # staging filesystem.
+                size = 2 + sum(-(-p.stat().st_size // 1024) if p.is_file() else 1
+                               for p in root.rglob("*"))
                 self.assertEqual(control_fields(self.debs[arch]).get("Installed-Size"), str(size))
 
     def test_depends_are_what_dpkg_shlibdeps_finds_and_the_same_for_each(self):
@@ -175,14 +203,58 @@ class DebianPackage(unittest.TestCase):
                              (0, 0, 0), member.name)
             self.assertTrue(member.isdir() or member.isfile(), f"{member.name} is a link")
 
+    def test_copyright_names_every_other_projects_file_linked_into_the_program(self):
+        # The symbol table of the debug symbols names each file linked in;
+        # what is not the project's (its sources, and the Qt resource file
+        # they are compiled into) the copyright file must name.
+        ours = {p.name for p in (HERE.parents[1] / "src").rglob("*.cpp")}
+        for arch, dbgsym in self.dbgsyms.items():
+            with self.subTest(arch):
+                root = extract(dbgsym)
+                try:
+                    debug_file = next((root / "usr/lib/debug/.build-id").rglob("*.debug"))
+                    table = run(["readelf", "-sW", str(debug_file)]).stdout
+                finally:
+                    shutil.rmtree(root, ignore_errors=True)
+                linked = set(re.findall(r"(?m)^\s*\d+: \S+\s+\d+ FILE\s+\S+\s+\S+\s+\S+ (\S+)$",
+                                        table))
+                theirs = {f for f in linked if f not in ours and not f.startswith("qrc_")}
+                copyright_text = (self.roots[arch] / "usr/share/doc/kvr507/copyright").read_text()
+                self.assertTrue(theirs, "no start files: the symbol table was not read")
+                self.assertEqual({f for f in theirs if f not in copyright_text}, set())
+
     def test_lintian_reports_nothing(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
-                result = run(["lintian", "--fail-on", "error,warning,info,pedantic",
-                              "--tag-display-limit", "0", "--display-info", "--pedantic",
-                              str(deb)], check=False, timeout=600)
-                tags = result.stdout.strip()
-                self.assertEqual((result.returncode, tags), (0, ""), result.stderr)
+                # The package and its debug symbols together, as one build's:
+                # the latter's documentation folder is a link to the former's.
+                self.assertEqual(lintian(deb, self.dbgsyms[arch]), (0, ""))
+
+    def test_debug_symbols_are_found_by_the_programs_build_id(self):
+        line = function_line()
+        for arch, dbgsym in self.dbgsyms.items():
+            with self.subTest(arch):
+                self.assertEqual(control_fields(dbgsym).get("Version"), DEB_VERSION)
+                root = extract(dbgsym)
+                try:
+                    program = self.roots[arch] / PROGRAM
+                    program_id = build_id(program)
+                    debug_files = [str(p.relative_to(root)) for p in root.rglob("*") if p.is_file()]
+                    self.assertEqual(debug_files, [f"usr/lib/debug/.build-id/{program_id[:2]}/"
+                                                   f"{program_id[2:]}.debug"])
+                    debug_file = root / debug_files[0]
+                    self.assertEqual(build_id(debug_file), program_id)
+                    # elfutils, as a debugger does, finds the debug file by the
+                    # stripped program's build id, and names the function and
+                    # the line that begin at its address.
+                    address = symbol_address(debug_file, FUNCTION)
+                    found = run(["eu-addr2line", "-e", str(program), "-f", "-C",
+                                 f"--debuginfo-path={root / 'usr/lib/debug'}", hex(address)],
+                                env=environment_without("DEBUGINFOD_URLS")).stdout
+                    self.assertRegex(found, rf"^{re.escape(FUNCTION)}\(.*\n.*/"
+                                            rf"{re.escape(Path(FUNCTION_FILE).name)}:{line}\b")
+                finally:
+                    shutil.rmtree(root, ignore_errors=True)
 
     def test_program_is_hardened(self):
         for arch, root in self.roots.items():
@@ -198,6 +270,21 @@ class DebianPackage(unittest.TestCase):
                 self.assertGreater(len(starts & marked), len(starts) // 2,
                                    "built without control-flow protection")
 
+    def test_readme_says_what_control_flow_protection_holds(self):
+        # Instrumented always (test_program_is_hardened); enforced only where
+        # the program is marked, and then hardening-check finds it too.
+        claim = hardening_claim("Linux")
+        for arch, root in self.roots.items():
+            with self.subTest(arch):
+                program = root / PROGRAM
+                marked = bool(control_flow_marks(program))
+                self.assertEqual("**not marked**" not in claim, marked, claim)
+                report = run(["hardening-check", str(program)], check=False).stdout
+                self.assertRegex(report, r"Control flow integrity: yes" if marked
+                                 else r"Control flow integrity: no\b")
+                if not marked:
+                    self.assertIn('"Control flow integrity: no"', claim)
+
     def test_recommends_the_wayland_platform_plugin(self):
         for arch, deb in self.debs.items():
             with self.subTest(arch):
@@ -208,9 +295,10 @@ class DebianPackage(unittest.TestCase):
             with self.subTest(arch):
                 # A simulation only: it changes nothing on the machine.
                 result = run(["apt-get", "install", "--simulate", str(deb.resolve())], timeout=600)
-                name = rf"kvr507(:{arch})?"
-                self.assertRegex(result.stdout, rf"Inst {name} \(?{re.escape(VERSION)}"
-                                                rf"|{name} is already the newest version \({re.escape(VERSION)}\)")
+                name, version = rf"kvr507(:{arch})?", re.escape(DEB_VERSION)
+                self.assertRegex(result.stdout,
+                                 rf"Inst {name} \(?{version}"
+                                 rf"|{name} is already the newest version \({version}\)")
 
     def test_desktop_entry_and_appstream_data_validate(self):
         desktop = self.root / f"usr/share/applications/{APP_ID}.desktop"
@@ -221,7 +309,14 @@ class DebianPackage(unittest.TestCase):
         self.assertNotRegex(result.stdout, r"(?m)^[EW]:")
 
         component = ET.parse(metainfo).getroot()
+        identity = release_identity()
+        self.assertEqual(APP_ID, identity["KVR507_APP_ID"])
         self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual((component.findtext("name"), component.findtext("developer_name")),
+                         (identity["KVR507_NAME"], identity["KVR507_PUBLISHER"]))
+        homepage = component.find("url[@type='homepage']")
+        self.assertEqual(None if homepage is None else homepage.text,
+                         identity["KVR507_HOMEPAGE"] or None)
         self.assertEqual(component.findtext("launchable"), desktop.name)
         self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
         # A placeholder address is one a networked validation reports as missing.
@@ -258,8 +353,9 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(run(["lexgrog", str(page)]).stdout, r'"kvr507 - \S')
 
     def test_changelog_carries_the_version(self):
-        changelog = gzip.decompress((self.root / "usr/share/doc/kvr507/changelog.gz").read_bytes())
-        self.assertTrue(changelog.decode().startswith(f"kvr507 ({VERSION}) "))
+        changelog = gzip.decompress(
+            (self.root / "usr/share/doc/kvr507/changelog.Debian.gz").read_bytes())
+        self.assertTrue(changelog.decode().startswith(f"kvr507 ({DEB_VERSION}) "))
 
 
 class ExtractedProgram(unittest.TestCase):
@@ -343,6 +439,18 @@ class ExtractedProgram(unittest.TestCase):
                 desktop.wait_gone(MAIN)
             finally:
                 process.kill()
+
+
+def lintian(*paths):
+    """lintian's exit code and the tags it reports on packages, info and
+    pedantic ones included. But one: the package is not in Debian, so its
+    first changelog entry closes no bug asking for it; a Debian maintainer's
+    would."""
+    result = run(["lintian", "--fail-on", "error,warning,info,pedantic", "--tag-display-limit", "0",
+                  "--display-info", "--pedantic",
+                  "--suppress-tags", "initial-upload-closes-no-bugs", *map(str, paths)],
+                 check=False, timeout=600)
+    return result.returncode, result.stdout.strip()
 
 
 def read_entry(path):

@@ -1,11 +1,13 @@
-"""The release as a whole: SHA256SUMS vouches for the four artifacts, and
-builds of the same source under reprotest, made as other machines would make
-them, give the same bytes."""
+"""The release as a whole: SHA256SUMS vouches for every artifact, the build
+information names what built them, and builds of the same source under
+reprotest, made as other machines would make them, give the same bytes."""
 
+import email.utils
 import gzip
 import io
 import lzma
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -18,7 +20,11 @@ from pathlib import Path
 from artifacts import DEBS, HERE, artifact, run
 
 SOURCE = HERE.parents[1]
-ARTIFACTS = [deb.variable for deb in DEBS.values()] + ["KVR507_ZIP", "KVR507_SETUP"]
+# What a build gives the same bytes of, and the record of the build.
+REPRODUCIBLE = (["KVR507_ORIG", "KVR507_DSC", "KVR507_DEBIAN_TAR"]
+                + [variable for deb in DEBS.values() for variable in (deb.variable, deb.dbgsym)]
+                + ["KVR507_ZIP", "KVR507_SETUP", "KVR507_EXE_DEBUG"])
+ARTIFACTS = REPRODUCIBLE + ["KVR507_BUILDINFO"]
 
 
 class Checksums(unittest.TestCase):
@@ -28,6 +34,100 @@ class Checksums(unittest.TestCase):
         self.assertEqual({f.parent for f in files}, {sums.parent}, "not beside the artifacts")
         result = run(["sha256sum", "--check", "--strict", sums.name], cwd=sums.parent)
         self.assertEqual(sorted(result.stdout.splitlines()), sorted(f"{f.name}: OK" for f in files))
+
+
+class Licensing(unittest.TestCase):
+    def test_reuse_lint_passes_on_the_tree(self):
+        # Every file of the source has its copyright and licence (the REUSE
+        # specification, .reuse/dep5 and LICENSES/), also one added since.
+        result = run(["reuse", "--root", str(SOURCE), "lint"], check=False)
+        self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr)
+
+
+def deb822(text):
+    """The fields of one paragraph of Debian's control format; a field's
+    continuation lines, one a list item, without their indentation."""
+    fields, name = {}, None
+    for line in text.splitlines():
+        if line.startswith(" ") and name:
+            fields[name].append(line.strip())
+        elif ":" in line:
+            name, _, value = line.partition(":")
+            fields[name] = [value.strip()] if value.strip() else []
+    return fields
+
+
+def installed_versions():
+    """{package: version} of what dpkg has installed, a package of a foreign
+    architecture named with it, as .buildinfo files name them."""
+    native = run(["dpkg", "--print-architecture"]).stdout.strip()
+    listing = run(["dpkg-query", "-W", "-f=${db:Status-Abbrev} ${Package} ${Architecture} "
+                   "${Version}\n"]).stdout
+    versions = {}
+    for status, package, arch, version in (line.split() for line in listing.splitlines()):
+        if status.startswith("i"):
+            versions[package if arch in (native, "all") else f"{package}:{arch}"] = version
+    return versions
+
+
+def recorded_packages(fields):
+    """{package: version} of what a .buildinfo's fields say built it."""
+    return dict(re.fullmatch(r"(\S+) \(= (\S+)\),?", entry).groups()
+                for entry in fields["Installed-Build-Depends"])
+
+
+def recorded_checksums(fields):
+    """{file name: (sha256, size)} of the files a .buildinfo's fields list."""
+    return {name: (sha, int(size)) for sha, size, name in
+            (entry.split() for entry in fields["Checksums-Sha256"])}
+
+
+def checksums(files):
+    """{file name: (sha256, size)} of `files`, as they are."""
+    return {f.name: (run(["sha256sum", str(f)]).stdout.split()[0], f.stat().st_size)
+            for f in files}
+
+
+def checksums_but_build_information(sums):
+    """The lines of the SHA256SUMS file `sums` but the build information's,
+    whose bytes are its own build's."""
+    buildinfo = artifact("KVR507_BUILDINFO").name
+    return [line for line in sums.read_text().splitlines() if not line.endswith(f"  {buildinfo}")]
+
+
+class BuildInformation(unittest.TestCase):
+    """The .buildinfo that ./dist writes: the exact versions of what built the
+    release, found installed here, the time it was built for, and the
+    artifacts' checksums."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.fields = deb822(artifact("KVR507_BUILDINFO").read_text())
+
+    def test_names_the_installed_version_of_every_package_that_built_it(self):
+        recorded = recorded_packages(self.fields)
+        installed = installed_versions()
+        self.assertEqual({p: v for p, v in recorded.items() if installed.get(p) != v}, {},
+                         "recorded versions that are not installed here")
+        # ./dist's own set and build-essential; and through them the compilers,
+        # both architectures' Qt and C libraries, mingw-w64, NSIS.
+        wanted = run([str(SOURCE / "tools/install-deps"), "--list", "dist"]).stdout.split()
+        wanted += ["build-essential", "libc6-dev", "libc6-dev-arm64-cross", "libqt6core6:arm64",
+                   "g++-mingw-w64-i686-posix", "mingw-w64-i686-dev"]
+        self.assertEqual([p for p in wanted if p not in recorded], [], "not recorded")
+
+    def test_lists_every_artifact_with_its_checksum(self):
+        self.assertEqual(recorded_checksums(self.fields),
+                         checksums(artifact(variable) for variable in REPRODUCIBLE))
+
+    def test_records_the_time_of_the_changelog(self):
+        with tarfile.open(artifact("KVR507_DEBIAN_TAR")) as archive:
+            changelog = archive.extractfile("debian/changelog").read().decode()
+        date = email.utils.parsedate_to_datetime(re.search(r"(?m)^ -- .*?  (.+)$", changelog)[1])
+        self.assertIn(f'SOURCE_DATE_EPOCH="{int(date.timestamp())}"', self.fields["Environment"])
+        deb = artifact(DEBS["amd64"].variable)
+        self.assertEqual(self.fields["Version"],
+                         [run(["dpkg-deb", "-f", str(deb), "Version"]).stdout.strip()])
 
 
 def copy_of_source(folder):
@@ -112,6 +212,9 @@ def member_difference(ours, theirs):
 # asks for (`sudo -h localhost -E [-u USER] [-g GROUP] COMMAND...`). But for
 # disorderfs, the file-order variation, and its unmount: where /dev/fuse is
 # root's alone, they run as root, disorderfs serving the other user too.
+# The build itself runs into it as well, as the other user: reprotest puts a
+# mkdir that goes through sudo first on its PATH; sudo to oneself changes
+# nothing.
 SUDO = """#!/bin/sh
 user= group=
 while [ $# -gt 0 ]; do
@@ -125,7 +228,7 @@ case " $* " in
   *" /usr/bin/disorderfs "*) exec "$@" --multi-user=yes -o allow_other ;;
   *" /bin/fusermount "*) exec "$@" ;;
 esac
-[ -z "$user$group" ] || [ "$user:$group" = root:root ] && exec "$@"
+[ "${user:-$(id -un)}:${group:-$(id -gn)}" = "$(id -un):$(id -gn)" ] && exec "$@"
 exec setpriv --reuid="${user:-root}" --regid="${group:-$(id -gn "${user:-root}")}" \\
   --init-groups -- "$@"
 """
@@ -139,10 +242,11 @@ class SecondBuild(unittest.TestCase):
     order (disorderfs), build user, build path, time, time zone, umask,
     locales, home folder, PATH, kernel, CPU count, ASLR, host and domain
     name. The two must give the same bytes, and the same bytes as the
-    artifacts tested here."""
+    artifacts tested here; SHA256SUMS too, but for the line of the build
+    information, whose date and environment are those of its build."""
 
     def test_same_bytes_under_reprotest(self):
-        firsts = [artifact(variable) for variable in ARTIFACTS]
+        firsts = [artifact(variable) for variable in REPRODUCIBLE]
         if os.getuid() != 0:
             self.skipTest("reprotest builds as another user only when run as root")
         with tempfile.TemporaryDirectory(prefix="kvr507-second build-") as folder, \
@@ -155,10 +259,16 @@ class SecondBuild(unittest.TestCase):
             (tools / "sudo").write_text(SUDO)
             (tools / "sudo").chmod(0o755)
             # reprotest's testbed folder is made in TMPDIR (whose path its
-            # protocol cannot take with a space), the other user builds there.
-            work.chmod(0o755)
+            # protocol cannot take with a space), the other user builds there
+            # and makes its temporary files there (dpkg-deb does), as in /tmp.
+            work.chmod(0o1777)
             env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}", TMPDIR=str(work))
-            patterns = " ".join(f"build/dist/{f.name}" for f in firsts) + " build/dist/SHA256SUMS"
+            # SHA256SUMS but for the build information's line, beside the
+            # artifacts.
+            buildinfo = artifact("KVR507_BUILDINFO").name
+            sums = f"grep -v '  {buildinfo}$' build/dist/SHA256SUMS >build/SHA256SUMS.rebuilt"
+            patterns = " ".join([*(f"build/dist/{f.name}" for f in firsts),
+                                 "build/SHA256SUMS.rebuilt"])
             # The plain build on half the processors, so that the other's
             # count differs.
             cpus = max(1, len(os.sched_getaffinity(0)) // 2)
@@ -167,7 +277,8 @@ class SecondBuild(unittest.TestCase):
                     "--variations",
                     f"+all,user_group.available+={OTHER_BUILDER},domain_host.use_sudo=1",
                     "--build-command",
-                    "KVR507_JOBS=$(nproc) ./dist >dist.log 2>&1 || { tail -n 40 dist.log; exit 1; }",
+                    "KVR507_JOBS=$(nproc) ./dist >dist.log 2>&1 || { tail -n 40 dist.log; exit 1; }; "
+                    + sums,
                     str(source), patterns]
             self.assertEqual(run_in_session(argv, env, log, timeout=2700), 0,
                              f"reprotest (diffoscope's report first):\n{log.read_text()[:8000]}")
@@ -176,8 +287,8 @@ class SecondBuild(unittest.TestCase):
                 with self.subTest(first.name):
                     self.assertIsNone(first_difference(first.name, first.read_bytes(),
                                                        (built / first.name).read_bytes()))
-            self.assertEqual((built / "SHA256SUMS").read_bytes(),
-                             artifact("KVR507_SHA256SUMS").read_bytes())
+            self.assertEqual((built.parent / "SHA256SUMS.rebuilt").read_text().splitlines(),
+                             checksums_but_build_information(artifact("KVR507_SHA256SUMS")))
 
 
 def run_in_session(argv, env, log, timeout):

@@ -3,10 +3,11 @@ private prefix: a silent install puts the program, its texts, its Start-menu
 shortcut and its uninstall key in place; the program runs from the shortcut
 in the profile folder and passes the smoke scenarios; the silent uninstall,
 run as the uninstall key says, returns when it has removed all of it and
-nothing else. As administrators deploy it: a reinstall goes into the
-installed copy's folder; setup and uninstaller refuse, silent or not, while
-the program runs, and change nothing. The pages of the interactive setup,
-from its script."""
+nothing else; so does the interactive one, and neither leaves anything in
+%TEMP%. As administrators deploy it: a reinstall goes into the installed
+copy's folder, one into another folder first removes the installed copy;
+setup and uninstaller refuse, silent or not, while the program runs, and
+change nothing. The pages of the interactive setup, from its script."""
 
 import re
 import struct
@@ -16,7 +17,7 @@ import unittest
 import zipfile
 from pathlib import Path, PureWindowsPath
 
-from artifacts import PUBLISHER, VERSION, artifact, run
+from artifacts import PUBLISHER, VERSION, WINDOWS_FILES, artifact, run
 from smoke import run_smoke
 
 import check_exe
@@ -174,9 +175,9 @@ class WindowsSetup(SetupCase):
 
         with self.subTest("files, shortcut and key in place"):
             self.assertEqual(sorted(p.name for p in install_unix.iterdir()),
-                             ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
+                             sorted(WINDOWS_FILES + ["uninstall.exe"]))
             with zipfile.ZipFile(artifact("KVR507_ZIP")) as shipped:
-                for name in ("kvr507.exe", "README.txt", "LICENSE.txt"):
+                for name in WINDOWS_FILES:
                     self.assertEqual((install_unix / name).read_bytes(), shipped.read(name),
                                      f"not the {name} of the zip")
             target, folder, icon = shortcut(link)
@@ -185,12 +186,14 @@ class WindowsSetup(SetupCase):
             values = self.uninstall_values()
             self.assertRegex(values.pop("EstimatedSize", ""), r"^0x[0-9a-f]+$")
             uninstaller = f'"{install_dir / "uninstall.exe"}"'
-            # What the quiet command does is tested by running it, below.
+            # What the quiet command does is tested by running it, below; the
+            # other runs the uninstaller in place, not from a copy in %TEMP%.
             self.assertIn(uninstaller + " /S", values.pop("QuietUninstallString", ""))
             self.assertEqual(values, {
                 "DisplayName": "KVR507", "DisplayVersion": VERSION,
                 "DisplayIcon": program + ",0", "Publisher": PUBLISHER,
-                "InstallLocation": str(install_dir), "UninstallString": uninstaller,
+                "InstallLocation": str(install_dir),
+                "UninstallString": f"{uninstaller} _?={install_dir}",
                 "NoModify": "0x1", "NoRepair": "0x1"})
             self.assertEqual(self.uninstall_entries(), ["KVR507"])
 
@@ -243,21 +246,67 @@ class AdministratorsSetup(SetupCase):
     def unix(self, windows_path):
         return Path(self.wine("winepath", "-u", str(windows_path)).stdout.strip())
 
-    def test_reinstall_goes_into_the_installed_copys_folder(self):
+    def test_reinstall_leaves_one_copy(self):
         default = self.unix(self.folder("LOCALAPPDATA")[0] / "Programs" / "KVR507")
         # No space: wine would quote the argument, and /D= takes no quotes.
         chosen = PureWindowsPath(r"C:\Tools\KVR507")
+        other = PureWindowsPath(r"C:\OtherKVR")
+        tools = self.unix(chosen.parent)
+
+        def installed_in(folder):
+            self.assertEqual(sorted(p.name for p in self.unix(folder).iterdir()),
+                             sorted(WINDOWS_FILES + ["uninstall.exe"]))
+            self.assertEqual(self.uninstall_entries(), ["KVR507"])
+            self.assertEqual(self.uninstall_values()["InstallLocation"], str(folder))
+
         self.install(f"/D={chosen}")
         self.wait_for_wine()
+        with self.subTest("again: into the installed copy's folder"):
+            self.install()
+            self.wait_for_wine()
+            self.assertFalse(default.exists(), "a second copy in the default folder")
+            installed_in(chosen)
+        with self.subTest("into another folder: the installed copy goes first"):
+            self.install(f"/D={other}")
+            self.wait_for_wine()
+            installed_in(other)
+            self.assertFalse(self.unix(chosen).exists(), "the first copy is left")
+            # Its parent folder is not the program's own.
+            self.assertTrue(tools.is_dir())
+        self.quiet_uninstall()
+        self.assertFalse(self.unix(other).exists(), "the chosen folder is left")
+        self.wait_for_wine()
+        self.assertEqual(list(self.folder("TEMP")[1].iterdir()), [])
+
+    def test_interactive_uninstall_leaves_nothing(self):
         self.install()
         self.wait_for_wine()
-        self.assertFalse(default.exists(), "a second copy in the default folder")
-        self.assertEqual(sorted(p.name for p in self.unix(chosen).iterdir()),
-                         ["LICENSE.txt", "README.txt", "kvr507.exe", "uninstall.exe"])
-        self.assertEqual(self.uninstall_entries(), ["KVR507"])
-        self.assertEqual(self.uninstall_values()["InstallLocation"], str(chosen))
-        self.quiet_uninstall()
-        self.assertFalse(self.unix(chosen).exists(), "the chosen folder is left")
+        install_unix = self.unix(self.uninstall_values()["InstallLocation"])
+        temp_unix = self.folder("TEMP")[1]
+        process = Process(["wine", *command_line_argv(self.uninstall_values()["UninstallString"])],
+                          self.prefix, self.env)
+        try:
+            # Uninstall on the confirmation page, then Close, the default
+            # button once it is done (until then Return does nothing). The
+            # wizard's caption ends in a space, as NSIS writes it.
+            wizard = "KVR507 Uninstall "
+            self.desktop.activate(self.desktop.wait_window(wizard, 90))
+            self.desktop.keys("Return")
+
+            def closed():
+                if not self.desktop.windows(wizard):
+                    return True
+                self.desktop.keys("Return")
+                return False
+            wait_until(closed, 60, "the uninstaller to finish and close")
+            self.assertEqual(process.wait_exit(60), 0, process.output())
+        finally:
+            process.kill()
+        self.assertIsNone(self.uninstall_values(), "the uninstall key is left")
+        # The uninstaller's own file goes once it has ended.
+        wait_until(lambda: not install_unix.exists(), 30, "the install folder to go")
+        self.wait_for_wine()
+        self.assertEqual(list(temp_unix.iterdir()), [])
 
     def test_setup_and_uninstaller_refuse_while_the_program_runs(self):
         self.install()
@@ -285,6 +334,12 @@ class AdministratorsSetup(SetupCase):
                     self.answer_running_box(command_line_argv(
                         self.uninstall_values()["UninstallString"]), "KVR507 Uninstall")
                     self.assertEqual(state(), before)
+                    # Run in place, a refused uninstaller leaves no folder there.
+                    self.assertEqual(list(self.folder("TEMP")[1].iterdir()), [])
+                with self.subTest("a reinstall elsewhere: the uninstaller's refusal, nothing changed"):
+                    self.assertEqual(self.install(r"/D=C:\OtherKVR", check=False).returncode, 2)
+                    self.assertEqual(state(), before)
+                    self.assertFalse(self.unix(PureWindowsPath(r"C:\OtherKVR")).exists())
                 self.desktop.close(MAIN)
                 self.assertEqual(program.wait_exit(60), 0, program.output())
             finally:
@@ -303,7 +358,6 @@ class AdministratorsSetup(SetupCase):
             self.desktop.activate(box)
             self.desktop.keys("Escape")
             code = process.wait_exit(60)
-            # The interactive uninstaller runs on in its copy in %TEMP%.
             self.desktop.wait_gone(caption, 60)
             return code
         finally:

@@ -1,16 +1,18 @@
-"""The Windows zip as it ships: exactly the program, README.txt and
-LICENSE.txt, the texts with CRLF line ends, the program as checked."""
+"""The Windows zip as it ships: exactly the program, README.txt, LICENSE.txt
+and NOTICES.txt, the texts with CRLF line ends, the program as checked, and
+its debug information, shipped beside the zip."""
 
+import re
+import shutil
 import struct
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
-from artifacts import HERE, VERSION, artifact
+from artifacts import (FUNCTION, FUNCTION_FILE, HERE, VERSION, WINDOWS_FILES as FILES, artifact,
+                       environment_without, function_line, hardening_claim, run)
 import check_exe  # noqa: E402 (found through artifacts)
-
-FILES = ["kvr507.exe", "README.txt", "LICENSE.txt"]
 
 
 def owner(extra):
@@ -38,7 +40,7 @@ class WindowsZip(unittest.TestCase):
     def tearDownClass(cls):
         cls.zip.close()
 
-    def test_name_and_exactly_three_files(self):
+    def test_name_and_exactly_its_files(self):
         self.assertEqual(self.path.name, f"kvr507-{VERSION}-win32.zip")
         self.assertEqual(sorted(self.zip.namelist()), sorted(FILES))
         self.assertIsNone(self.zip.testzip())
@@ -51,7 +53,7 @@ class WindowsZip(unittest.TestCase):
                 self.assertEqual(owner(member.extra), (0, 0))
 
     def test_texts_have_crlf_line_ends(self):
-        for name in ("README.txt", "LICENSE.txt"):
+        for name in ("README.txt", "LICENSE.txt", "NOTICES.txt"):
             with self.subTest(name):
                 text = self.zip.read(name)
                 self.assertTrue(text.endswith(b"\r\n"))
@@ -62,11 +64,35 @@ class WindowsZip(unittest.TestCase):
         self.assertIn("KVR507datafile.txt", readme)
         license_text = (HERE.parent.parent / "LICENSE").read_bytes()
         self.assertEqual(self.zip.read("LICENSE.txt"), license_text.replace(b"\n", b"\r\n"))
+        # Which components the notices must name is checked at the link
+        # (tests/win32/check_notices.py); here, that they ship.
+        notices = (HERE.parents[1] / "packaging/windows-notices.txt").read_bytes()
+        self.assertEqual(self.zip.read("NOTICES.txt"), notices.replace(b"\n", b"\r\n"))
+
+    def test_debugger_finds_the_debug_information_that_the_program_names(self):
+        line = function_line()
+        with tempfile.TemporaryDirectory() as folder:
+            program = Path(self.zip.extract("kvr507.exe", folder))
+            ask = ["gdb", "-batch", "-nx", "-ex", f"info line {FUNCTION}", str(program)]
+            # Only the files here: no debuginfod server is asked.
+            env = environment_without("DEBUGINFOD_URLS")
+            alone = run(ask, check=False, env=env)
+            self.assertIn("No symbol table is loaded", alone.stdout + alone.stderr,
+                          "the program is not stripped")
+            # gdb follows the program's .gnu_debuglink to the file beside it,
+            # which it takes only if its checksum is the one named there.
+            shutil.copy(artifact("KVR507_EXE_DEBUG"), folder)
+            found = run(ask, env=env)
+            self.assertNotIn("does not match", found.stdout + found.stderr)
+            self.assertRegex(found.stdout, rf'^Line {line} of "{re.escape(FUNCTION_FILE)}"')
 
     def test_program_file(self):
         with tempfile.TemporaryDirectory() as folder:
             program = Path(self.zip.extract("kvr507.exe", folder))
             self.assertEqual(check_exe.check(program, VERSION), [])
+            # README claims the flags the check requires, and no others.
+            claim = hardening_claim("Windows")
+            self.assertEqual(set(re.findall(r"`([A-Z_]+)`", claim)), set(check_exe.HARDENING))
 
 
 if __name__ == "__main__":
