@@ -44,6 +44,12 @@ WINE_EDIT_FACTOR = 1.2
 # the same reading in about 0.25 s. Once the rest of that tick is found and
 # gone, this bound is WORST_TICK_GAP too.
 WINE_TICK_GAP = 3.0
+# The pace is the shipped program's; the sanitizer build runs the same code
+# several times slower and, on two cores beside the other scenarios, left
+# 1.05 s between changes of the count where the plain build stays within
+# 1.0 s. It is held to six ticks, which a window that freezes on its file
+# exceeds.
+SANITIZED_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
@@ -149,7 +155,7 @@ class HostileFiles(ProgramCase):
     def assert_pace(self, gap, shown):
         """`gap` within the bound for a box that shows `shown`, the copied
         lines of the program's box, which must still be on screen."""
-        bound, note = WORST_TICK_GAP, ""
+        bound, note = self.tick_gap, ""
         if self.launcher.under_wine:
             control = self.wine_edit_seconds(shown)
             bound = max(WINE_TICK_GAP, WINE_EDIT_FACTOR * control)
@@ -202,6 +208,7 @@ class HostileFiles(ProgramCase):
         super().setUpClass()
         sanitized = b"AddressSanitizer" in cls.launcher.program_file.read_bytes()
         cls.peak_memory_kib = SANITIZED_PEAK_MEMORY_KIB if sanitized else PEAK_MEMORY_KIB
+        cls.tick_gap = SANITIZED_TICK_GAP if sanitized else WORST_TICK_GAP
 
     def assert_memory(self, watchdog):
         self.assertFalse(watchdog.killed, "the watchdog ended the program")
