@@ -12,10 +12,8 @@ import unittest
 from case import ProgramCase
 from desktop import wait_until
 from screens import BATCH_SIZE, DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
-from test_hostile_files import worst_count_gap
+from test_hostile_files import WORST_TICK_GAP, worst_count_gap
 
-# Seconds between two changes of the count, at most: the aim.
-WORST_TICK_GAP = 1.0
 PACE_SECONDS = 3.0
 WRITER_PAUSE = 2.0   # between two lines of the slow writer
 SPLIT_PAUSE = 1.3    # between the two writes of one line: more than a tick

@@ -38,8 +38,8 @@ class Checksums(unittest.TestCase):
 
 class Licensing(unittest.TestCase):
     def test_reuse_lint_passes_on_the_tree(self):
-        # Every file of the source has its copyright and licence (the REUSE
-        # specification, .reuse/dep5 and LICENSES/), also one added since.
+        # Every file of the source has its copyright and licence
+        # (.reuse/dep5 and LICENSES/), also one added since.
         result = run(["reuse", "--root", str(SOURCE), "lint"], check=False)
         self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr)
 
