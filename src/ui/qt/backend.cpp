@@ -1,8 +1,10 @@
 // The Qt backend: the application object, the message loop and the factories
 // of the peers.
+#include <malloc.h>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -43,6 +45,11 @@ class QtBackend final : public Backend {
     for (std::string& argument : arguments_) argv_.push_back(argument.data());
     argv_.push_back(nullptr);
     argc_ = static_cast<int>(arguments_.size());
+    // Qt's threads (the X connection's reader, the D-Bus link) would each
+    // get an allocation arena of their own, 64 MB of address space apiece
+    // for the little they allocate: half of what the idle program reserves,
+    // and room a limit on the address space should leave to the readings.
+    mallopt(M_ARENA_MAX, 1);
     application_ = std::make_unique<QApplication>(argc_, argv_.data());
     if (QGuiApplication::platformName().startsWith("wayland")) {
       std::fprintf(stderr,
