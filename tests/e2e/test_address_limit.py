@@ -1,13 +1,13 @@
 """A limit on the address space that leaves room for the readings but little
 more: with eight lines of 2 MiB under 300 MiB, the batch shows, a select-all
-and copy of the box works, and the program goes on. The Linux program only:
+and copy of the box after it works, and the program goes on. The Linux program only:
 its allocations are what the limit counts."""
 
 import unittest
 
 from case import ProgramCase
 from program import Process
-from screens import HEADER, batch_complete, framed
+from screens import BATCH_SIZE, HEADER, batch_complete, framed
 
 ADDRESS_SPACE = 300 << 20
 LINE = b"A" * (2 << 20)
@@ -21,7 +21,9 @@ class AddressLimit(ProgramCase):
                           self.workdir, self.launcher.env)
         self.addCleanup(process.kill)
         self.wait_windows(process)
-
+        # The user copies the box once the batch has read: the count has
+        # passed the last tick that reads.
+        self.wait_ticks(process, BATCH_SIZE + 1)
         copied = []
 
         def probe():
