@@ -1,7 +1,7 @@
 """A limit on the address space that leaves room for the readings but little
 more: with eight lines of 2 MiB under 300 MiB, the batch shows, a select-all
-and copy of the box after it works, and the program goes on. The Linux program only:
-its allocations are what the limit counts."""
+and copy of the box after it works, and the program goes on. The Linux
+program only: its allocations are what the limit counts."""
 
 import unittest
 

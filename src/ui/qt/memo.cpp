@@ -63,7 +63,9 @@ class MemoEdit final : public QPlainTextEdit {
     auto* document = new QTextDocument(this);
     document->setDocumentLayout(new WrappingLayout(document, viewport()));
     setDocument(document);
-    connect(document, &QTextDocument::contentsChanged, this, [this] {
+    // Before Qt reports the caret moved by the change, so that no line the
+    // change removed is looked at.
+    connect(document, &QTextDocument::contentsChange, this, [this] {
       copied_ = {};
       caretLine_ = {};
     });
