@@ -2,7 +2,7 @@
 // 256-byte reads and against std::getline, on a file of mixed line lengths
 // and on a file of one long line. The reads alone neither look at a byte nor
 // copy one; the floor is the same loop doing the least a line reader must:
-// each read split at its line ends and each line copied into a string.
+// each read split at its LFs and each line copied into a string.
 // Each phase runs in a child process of its own, so its peak memory is its
 // own; the rounds alternate the phases, and each ratio is the median of the
 // ratios of its rounds.
