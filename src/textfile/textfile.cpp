@@ -19,38 +19,46 @@ constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kEndOfData = 26;
 
-// The line scan goes through the buffer sixteen bytes at a time, in one pass
-// for all three bytes that end the text of a line.
-constexpr int kChunk = 16;
-static_assert(kTextBufferSize % kChunk == 0);
+// The line scan goes through the buffer 64 bytes at a time, with one test for
+// all three bytes that end the text of a line and one branch for the block.
+constexpr int kBlock = 64;
+static_assert(kTextBufferSize % kBlock == 0);
 
 // Bit i is set when bytes[i] is LF, CR or 26.
-unsigned StopBits(const std::uint8_t* bytes) {
+std::uint64_t StopBits(const std::uint8_t* bytes) {
 #if defined(__SSE2__)
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLf)),
-                                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCr))),
-                                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kEndOfData)));
-  return static_cast<unsigned>(_mm_movemask_epi8(stops));
+  // LF and 26 differ only in bit 4, so one compare finds both.
+  const auto stops = [bytes](int at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(chunk, _mm_set1_epi8(kLf ^ kEndOfData)),
+                                       _mm_set1_epi8(kEndOfData)),
+                        _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCr)));
+  };
+  const __m128i s0 = stops(0), s1 = stops(16), s2 = stops(32), s3 = stops(48);
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3))) == 0) return 0;
+  const auto bits = [](__m128i s) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(s)));
+  };
+  return bits(s0) | bits(s1) << 16 | bits(s2) << 32 | bits(s3) << 48;
 #else
-  unsigned bits = 0;
-  for (int i = 0; i < kChunk; ++i) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < kBlock; ++i) {
     const std::uint8_t byte = bytes[i];
-    bits |= unsigned{byte == kLf || byte == kCr || byte == kEndOfData} << i;
+    bits |= std::uint64_t{byte == kLf || byte == kCr || byte == kEndOfData} << i;
   }
   return bits;
 #endif
 }
 
-// Index of the first LF, CR or byte 26 in buffer[from, end), or end. Chunks
-// start at multiples of 16 from the buffer's start, so that no load leaves its
+// Index of the first LF, CR or byte 26 in buffer[from, end), or end. Blocks
+// start at multiples of 64 from the buffer's start, so that no load leaves its
 // 256 bytes; the bits before `from` are dropped, and a stop past `end` (a byte
 // left from an earlier refill) counts as `end`.
 std::int32_t FindLineStop(const std::uint8_t* buffer, std::int32_t from, std::int32_t end) {
-  std::int32_t at = from & ~(kChunk - 1);
-  unsigned bits = StopBits(buffer + at) & (~0u << (from - at));
+  std::int32_t at = from & ~(kBlock - 1);
+  std::uint64_t bits = StopBits(buffer + at) & (~std::uint64_t{0} << (from - at));
   while (bits == 0) {
-    at += kChunk;
+    at += kBlock;
     if (at >= end) return end;
     bits = StopBits(buffer + at);
   }
