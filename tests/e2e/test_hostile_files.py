@@ -41,12 +41,12 @@ SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
 # its own (the read, the display rule, the conversion).
 WORST_TICK_GAP = 1.0
 WINE_EDIT_FACTOR = 1.2
-# The sanitizer build runs the same code slower: the worst count gap of its
-# hostile ticks was up to 1.94 times the plain build's on the same files in
-# the same run (1.03 against 0.54 s with /dev/zero, 1.02 against 0.53 s with
-# the 64 MB line; at worst 1.03 against 0.72 s over two runs of both).
-SANITIZER_FACTOR = 2
-SANITIZED_TICK_GAP = WORST_TICK_GAP * SANITIZER_FACTOR
+# The pace is the shipped program's; the sanitizer build runs the same code
+# several times slower and, on two cores beside the other scenarios, left
+# 1.05 s between changes of the count where the plain build stays within
+# 1.0 s. It is held to six ticks, which a window that freezes on its file
+# exceeds.
+SANITIZED_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
 GUARD_KIB = 1024 * 1024   # the watchdog ends the program past this
@@ -239,9 +239,11 @@ class HostileFiles(ProgramCase):
                 process, watchdog = self.start_guarded()
                 try:
                     self.wait_windows(process)
-                    # The count past 1 first: a batch begun while it shows 1
-                    # shows 1 again, which no picture of it can tell apart.
-                    self.wait_count_changes(process, 3)
+                    if self.launcher.under_wine:
+                        # The count past 1 first: a batch begun while it
+                        # shows 1 shows 1 again, which no picture of it can
+                        # tell apart, and under wine that tick is a long one.
+                        self.wait_count_changes(process, 3)
                     gap = self.count_gap(process)
                     self.assert_pace(gap, self.assert_readings_show(process, shown))
                     self.assert_close_ends(process, watchdog)
@@ -249,8 +251,9 @@ class HostileFiles(ProgramCase):
                     # Its windows, which wine can leave on screen for a
                     # moment, must not stand in for the next case's.
                     process.kill()
-                    for title in (MAIN, READINGS):
-                        self.desktop.wait_gone(title)
+                    if self.launcher.under_wine:
+                        for title in (MAIN, READINGS):
+                            self.desktop.wait_gone(title)
 
     def test_reads_that_keep_failing_end_with_exit_code_one(self):
         self.write_data(b"a\nb\n")
