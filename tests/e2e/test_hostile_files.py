@@ -16,7 +16,7 @@ from pathlib import Path
 
 from case import ProgramCase
 from program import Process, with_read_fault
-from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, framed
+from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 
 # Generous bounds; the figures themselves are measured outside the tests
 # (benchmarks/hostile_files.py). The aim for memory is 60 MB after a batch of
@@ -36,14 +36,11 @@ SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
 # Seconds between two changes of the count, at most: two ticks' time, the
 # documented pace. Under wine, where the system's own text box may take
 # longer to show the same text (a 10 KiB reading of narrow glyphs), the
-# bound is this many times that box's own cost, measured in the same run...
+# bound is this many times that box's own cost, measured in the same run:
+# a tick that reads a 1 MiB piece is that box's insertion and 20-35 ms of
+# its own (the read, the display rule, the conversion).
 WORST_TICK_GAP = 1.0
 WINE_EDIT_FACTOR = 1.2
-# ...but not yet less than six ticks: a tick of the Windows program that
-# reads a 1 MiB piece takes 1.0-1.6 s under wine where wine's own box shows
-# the same reading in about 0.25 s. Once the rest of that tick is found and
-# gone, this bound is WORST_TICK_GAP too.
-WINE_TICK_GAP = 3.0
 # The pace is the shipped program's; the sanitizer build runs the same code
 # several times slower and, on two cores beside the other scenarios, left
 # 1.05 s between changes of the count where the plain build stays within
@@ -145,6 +142,18 @@ class HostileFiles(ProgramCase):
         self.addCleanup(watchdog.stop)
         return process, watchdog
 
+    def wait_count_changes(self, process, changes):
+        """Until the main window's picture (its count) has changed `changes` times."""
+        main = self.desktop.windows(MAIN)[0]
+        seen = [image_hash(self.desktop, main), 0]
+
+        def probe():
+            shown = image_hash(self.desktop, main)
+            if shown != seen[0]:
+                seen[:] = [shown, seen[1] + 1]
+            return seen[1] >= changes
+        self.wait_alive(process, probe, f"{changes} changes of the count", 60)
+
     def count_gap(self, process):
         """The longest time the count stands still while a new batch reads."""
         main = self.new_batch(process)
@@ -158,7 +167,7 @@ class HostileFiles(ProgramCase):
         bound, note = self.tick_gap, ""
         if self.launcher.under_wine:
             control = self.wine_edit_seconds(shown)
-            bound = max(WINE_TICK_GAP, WINE_EDIT_FACTOR * control)
+            bound = max(WORST_TICK_GAP, WINE_EDIT_FACTOR * control)
             note = f"; wine's own text box took {control:.2f} s for a reading"
         self.assertLess(gap, bound, "the count stood still" + note)
 
@@ -230,12 +239,21 @@ class HostileFiles(ProgramCase):
                 process, watchdog = self.start_guarded()
                 try:
                     self.wait_windows(process)
+                    if self.launcher.under_wine:
+                        # The count past 1 first: a batch begun while it
+                        # shows 1 shows 1 again, which no picture of it can
+                        # tell apart, and under wine that tick is a long one.
+                        self.wait_count_changes(process, 3)
                     gap = self.count_gap(process)
                     self.assert_pace(gap, self.assert_readings_show(process, shown))
                     self.assert_close_ends(process, watchdog)
                 finally:
-                    # Its windows must not stand in for the next case's.
+                    # Its windows, which wine can leave on screen for a
+                    # moment, must not stand in for the next case's.
                     process.kill()
+                    if self.launcher.under_wine:
+                        for title in (MAIN, READINGS):
+                            self.desktop.wait_gone(title)
 
     def test_reads_that_keep_failing_end_with_exit_code_one(self):
         self.write_data(b"a\nb\n")

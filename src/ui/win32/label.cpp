@@ -40,6 +40,13 @@ void Label::SetText(const std::string& text) {
   text_ = Widen(text);
   ::SetWindowTextW(hwnd_, text_.c_str());
   Fit();
+  // On screen before the caller goes on: a tick sets the count, then reads
+  // and shows a reading, which under wine can take longer than the clock's
+  // interval, and wine puts a window's drawing on the display only when its
+  // thread waits for messages, which back-to-back ticks never do. A wait of
+  // no time is one; on Windows it returns at once.
+  ::UpdateWindow(hwnd_);
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 void Label::DpiChanged(int dpi) {
