@@ -42,10 +42,10 @@ SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
 WORST_TICK_GAP = 1.0
 WINE_EDIT_FACTOR = 1.2
 # The pace is the shipped program's; the sanitizer build runs the same code
-# several times slower and, on two cores beside the other scenarios, left
-# 1.05 s between changes of the count where the plain build stays within
-# 1.0 s. It is held to six ticks, which a window that freezes on its file
-# exceeds.
+# several times slower: its worst gap was 0.79-1.03 s on idle cores and
+# 1.20-2.09 s beside other tests, where the plain build's was 0.53-0.95 s in
+# the same runs. Its aim is six ticks, which a window that freezes on its
+# file exceeds.
 SANITIZED_TICK_GAP = 3.0
 CLOSE_SECONDS = 5
 SAMPLE_SECONDS = 6        # most of the reads of a batch, longer than the bound
