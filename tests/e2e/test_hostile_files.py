@@ -22,9 +22,9 @@ from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 # (benchmarks/hostile_files.py). The aim for memory is 60 MB after a batch of
 # seven 1 MiB readings and 100 MB after a select-all and copy of the box, but
 # Qt lays out a 1 MiB line with its glyph arrays for the whole line at once,
-# about 44 MB beyond the text (a bare QPlainTextEdit takes as much), so the
-# Linux program peaks at 90-100 MB after a batch and 125-140 MB after the
-# copy that reads the box. The bound waits for a box that never lays out a
+# about 36 MB beyond the text (Qt's own box needs 77 MB to show one such
+# line, benchmarks/box_memory_qt.cpp), so the Linux program peaks at about
+# 91 MB after a batch and 135 MB after the copy that reads the box. The bound waits for a box that never lays out a
 # whole reading; a read whose memory grew with the file would pass it
 # within seconds.
 PEAK_MEMORY_KIB = 256 * 1024
