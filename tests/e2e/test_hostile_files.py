@@ -24,9 +24,9 @@ from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 # Qt lays out a 1 MiB line with its glyph arrays for the whole line at once,
 # about 36 MB beyond the text (Qt's own box needs 77 MB to show one such
 # line, benchmarks/box_memory_qt.cpp), so the Linux program peaks at about
-# 91 MB after a batch and 135 MB after the copy that reads the box. The bound waits for a box that never lays out a
-# whole reading; a read whose memory grew with the file would pass it
-# within seconds.
+# 91 MB after a batch and 135 MB after the copy that reads the box. The
+# bound waits for a box that never lays out a whole reading; a read whose
+# memory grew with the file would pass it within seconds.
 PEAK_MEMORY_KIB = 256 * 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
 # the program's own: with seven 1 MiB readings it peaks at 1.34-1.45 times
