@@ -402,34 +402,6 @@ TEST_F(QtWindowTest, MemoBreaksWordsOnlyForARunWiderThanTheBox) {
   expect(1, QTextOption::WordWrap, true);
 }
 
-// A long line lets its glyph arrays go when the caret leaves it, and keeps
-// its lines; a line the text no longer holds is never looked at.
-TEST_F(QtWindowTest, MemoCaretLeavesLongLinesWholeAndForgetsRemovedOnes) {
-  TestMemo box("memo caret");
-  box.test.window->Show();
-  box.edit->setFocus();
-  const std::string longLine(200'000, 'w');
-  for (const bool replaced : {false, true}) {
-    box.memo->SetText(longLine + "\nshort");
-    box.edit->moveCursor(QTextCursor::Start);
-    ProcessEvents();
-    const QTextBlock first = box.edit->document()->firstBlock();
-    const int lines = first.layout()->lineCount();
-    ASSERT_GT(lines, 1);
-    if (replaced) box.memo->SetText("other\nlines");
-    QTest::keyClick(box.edit, Qt::Key_Down);
-    ProcessEvents();
-    SCOPED_TRACE(replaced ? "replaced" : "kept");
-    EXPECT_EQ(box.edit->textCursor().blockNumber(), replaced ? 1 : 0);
-    if (!replaced) {
-      box.edit->moveCursor(QTextCursor::End);
-      ProcessEvents();
-      EXPECT_EQ(first.layout()->lineCount(), lines);
-      EXPECT_EQ(box.Shown().toStdString(), longLine + "\nshort");
-    }
-  }
-}
-
 TEST_F(QtWindowTest, TimerTicksFromTheLoopUntilStopped) {
   int ticks = 0;
   auto timer = Platform().CreateTimer([&] { ++ticks; });

@@ -1,9 +1,7 @@
 #include "ui/qt/memo.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -63,13 +61,7 @@ class MemoEdit final : public QPlainTextEdit {
     auto* document = new QTextDocument(this);
     document->setDocumentLayout(new WrappingLayout(document, viewport()));
     setDocument(document);
-    // Before Qt reports the caret moved by the change, so that no line the
-    // change removed is looked at.
-    connect(document, &QTextDocument::contentsChange, this, [this] {
-      copied_ = {};
-      caretLine_ = {};
-    });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::CaretMoved);
+    connect(document, &QTextDocument::contentsChanged, this, [this] { copied_ = {}; });
   }
 
  protected:
@@ -100,30 +92,6 @@ class MemoEdit final : public QPlainTextEdit {
     QByteArray text;
   };
   mutable Copied copied_;
-
-  // Placing the caret measures its place in its line, and for that Qt makes
-  // glyph arrays for the whole line, 34 bytes a character (36 MB for a
-  // reading of 1 MiB), and keeps them until the line is drawn again, where
-  // drawing and laying out a line let theirs go. When the caret leaves a
-  // long line, the line lets them go too, so that they do not add up with
-  // another line's; coming back costs the measure again.
-  void CaretMoved() {
-    const QTextBlock line = textCursor().block();
-    if (caretLine_.isValid() && caretLine_ != line && caretLine_.length() > kLongLine) {
-      // A layout lets its glyph arrays go at the end of every draw, and
-      // keeps its lines; this draw is clipped to nothing above the layout.
-      QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
-      QPainter painter(&nowhere);
-      const QTextLayout& layout = *caretLine_.layout();
-      layout.draw(&painter, layout.position(), {}, QRectF(0, -2, 1, 1));
-    }
-    caretLine_ = line;
-  }
-
-  // The glyph arrays of a shorter line take at most 2 MB.
-  static constexpr int kLongLine = 64 * 1024;
-  // The caret's line since the text last changed, when the caret moved.
-  QTextBlock caretLine_;
 };
 
 }  // namespace
