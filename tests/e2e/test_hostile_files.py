@@ -142,18 +142,6 @@ class HostileFiles(ProgramCase):
         self.addCleanup(watchdog.stop)
         return process, watchdog
 
-    def wait_count_changes(self, process, changes):
-        """Until the main window's picture (its count) has changed `changes` times."""
-        main = self.desktop.windows(MAIN)[0]
-        seen = [image_hash(self.desktop, main), 0]
-
-        def probe():
-            shown = image_hash(self.desktop, main)
-            if shown != seen[0]:
-                seen[:] = [shown, seen[1] + 1]
-            return seen[1] >= changes
-        self.wait_alive(process, probe, f"{changes} changes of the count", 60)
-
     def count_gap(self, process):
         """The longest time the count stands still while a new batch reads."""
         main = self.new_batch(process)
@@ -243,7 +231,7 @@ class HostileFiles(ProgramCase):
                         # The count past 1 first: a batch begun while it
                         # shows 1 shows 1 again, which no picture of it can
                         # tell apart, and under wine that tick is a long one.
-                        self.wait_count_changes(process, 3)
+                        self.wait_ticks(process, 3)
                     gap = self.count_gap(process)
                     self.assert_pace(gap, self.assert_readings_show(process, shown))
                     self.assert_close_ends(process, watchdog)

@@ -14,7 +14,7 @@ from desktop import wait_until
 from screens import BATCH_SIZE, DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 from test_hostile_files import WORST_TICK_GAP, worst_count_gap
 
-PACE_SECONDS = 3.0
+SAMPLE_SECONDS = 3.0  # how long the count is watched for its pace
 WRITER_PAUSE = 2.0   # between two lines of the slow writer
 SPLIT_PAUSE = 1.3    # between the two writes of one line: more than a tick
 
@@ -109,7 +109,7 @@ class LiveSources(ProgramCase):
         process = self.start_with_windows()
 
         # The first batch, which the start-up's activation begins.
-        gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], PACE_SECONDS)
+        gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], SAMPLE_SECONDS)
         if self.launcher.under_wine:
             # As the README says: wine's read of a FIFO waits for the writer's
             # next write (wine's pipe has no way to look first, no PeekNamedPipe
