@@ -23,7 +23,7 @@ using ui::native::Rect;
 using win32_test::Backend;
 using win32_test::EventCounter;
 using win32_test::FindTopLevel;
-using win32_test::PumpFor;
+using win32_test::PumpPending;
 
 Rect ClientAreaOf(const ui::TFormClass& formClass) {
   for (const ui::PropertySetting& setting : formClass.definition->properties) {
@@ -93,6 +93,19 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
   EXPECT_EQ(actual.height, expected.height) << what;
 }
 
+// The message font's height at `dpi` as the platform's per-window function
+// gives it, which the older Windows' path must match.
+LONG MessageFontHeightAt(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  const auto forDpi = ui::win32::DetectSystem().systemParametersInfoForDpi;
+  if (forDpi == nullptr ||
+      !forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
+    ADD_FAILURE() << "no message font at " << dpi << " DPI";
+  }
+  return metrics.lfMessageFont.lfHeight;
+}
+
 LONG FontHeight(HWND control) {
   LOGFONTW font{};
   ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
@@ -146,7 +159,7 @@ struct ProgramWindows {
     memo = readings->CreateMemo(Designed().memo);
     readings->Show();
     main->Show();
-    PumpFor(300);
+    PumpPending();
 
     mainHwnd = FindTopLevel(std::wstring(mainCaption.begin(), mainCaption.end()).c_str());
     readingsHwnd =
@@ -223,7 +236,7 @@ TEST(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   ProgramWindows windows("Moved");
   ASSERT_NE(windows.memoHwnd, nullptr);
   ASSERT_NE(windows.countHwnd, nullptr);
-  const LONG fontBefore = FontHeight(windows.captionHwnd);
+  EXPECT_EQ(FontHeight(windows.captionHwnd), MessageFontHeightAt(before));
 
   struct Move {
     HWND window;
@@ -243,11 +256,32 @@ TEST(Win32Dpi, MoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
   }
 
   windows.ExpectLabelsAt(after);
-  EXPECT_NEAR(FontHeight(windows.captionHwnd), fontBefore * after / before, 1);
+  EXPECT_EQ(FontHeight(windows.captionHwnd), MessageFontHeightAt(after));
   EXPECT_EQ(FontHeight(windows.countHwnd), FontHeight(windows.captionHwnd));
   EXPECT_EQ(FontHeight(windows.memoHwnd), FontHeight(windows.captionHwnd));
   ExpectRect(PlaceOf(windows.memoHwnd), AtDpi(Designed().memo, after), "memo");
   EXPECT_NEAR(RowsShown(windows.memoHwnd), yardstickRows, 1);
+}
+
+// Wine, which runs these tests, has the per-window DPI functions, as Windows
+// has from Windows 10 on: the system the program detects takes them, and
+// they are the platform's, each following the DPI it is given.
+TEST(Win32Dpi, TheDetectedSystemHasThePlatformsPerWindowFunctions) {
+  const ui::win32::System detected = ui::win32::DetectSystem();
+  ASSERT_NE(detected.getDpiForWindow, nullptr);
+  ASSERT_NE(detected.adjustWindowRectExForDpi, nullptr);
+  ASSERT_NE(detected.systemParametersInfoForDpi, nullptr);
+  EventCounter events;
+  auto window = Backend().CreateWindow(events);
+  window->SetCaption("DpiDetected");
+  EXPECT_EQ(detected.getDpiForWindow(FindTopLevel(L"DpiDetected")), static_cast<UINT>(ScreenDpi()));
+
+  RECT design{0, 0, 100, 100};
+  RECT doubled = design;
+  ASSERT_TRUE(detected.adjustWindowRectExForDpi(&design, WS_OVERLAPPEDWINDOW, FALSE, 0, 96));
+  ASSERT_TRUE(detected.adjustWindowRectExForDpi(&doubled, WS_OVERLAPPEDWINDOW, FALSE, 0, 192));
+  EXPECT_EQ(MessageFontHeightAt(192), 2 * MessageFontHeightAt(96));
+  EXPECT_LT(doubled.top, design.top) << "the caption is no taller at 192 DPI";
 }
 
 // A system of its own: a DPI no other case uses, a frame pushed aside, a

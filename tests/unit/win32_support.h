@@ -52,17 +52,33 @@ inline ui::win32::System UnderWine(bool underWine) {
   return system;
 }
 
-// Dispatches messages for `ms` milliseconds, as the program's loop would.
-inline void PumpFor(DWORD ms) {
+// Dispatches messages, as the program's loop would, until `done` holds or
+// `boundMs` have passed; whether it holds.
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD boundMs = 5000) {
   const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < ms) {
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  for (;;) {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
+    if (done()) return true;
+    if (::GetTickCount() - start >= boundMs) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
+}
+
+// Until the queue holds no message: what was posted, and what its handling
+// posted in turn, has been handled.
+inline bool PumpPending() {
+  return PumpUntil([] { return HIWORD(::GetQueueStatus(QS_ALLINPUT)) == 0; });
+}
+
+// Dispatches messages for `ms` milliseconds: the time a late event has to
+// come, where a test checks that none does.
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
 }
 
 struct EventCounter : ui::native::WindowEvents {

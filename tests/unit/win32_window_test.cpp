@@ -18,6 +18,8 @@ using win32_test::Backend;
 using win32_test::EventCounter;
 using win32_test::FindTopLevel;
 using win32_test::PumpFor;
+using win32_test::PumpPending;
+using win32_test::PumpUntil;
 
 LONG_PTR StyleOf(HWND hwnd) { return ::GetWindowLongPtrW(hwnd, GWL_STYLE); }
 
@@ -53,6 +55,7 @@ TEST_P(WindowFrame, ClientAreaIsExactlyAsGivenBeforeAndAfterShowing) {
   for (const bool shown : {false, true}) {
     if (shown) {
       window->Show();
+      // The window manager's answer to the new window, if it moves it.
       PumpFor(300);
     }
     const RECT client = ScreenClientRect(hwnd);
@@ -83,7 +86,7 @@ TEST(Win32Window, CloseRequestLeavesTheWindowAsItIs) {
   window->Show();
   const HWND hwnd = FindTopLevel(L"CloseMe");
   ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  PumpFor(100);
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(events.closeRequested, 1);
   EXPECT_TRUE(::IsWindow(hwnd));
   EXPECT_TRUE(::IsWindowVisible(hwnd));
@@ -135,17 +138,21 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
   EXPECT_EQ(::GetFocus(), memoHwnd);
   main->Show();
   log.Arrived('M');
+  // Nothing to await: the time the manager's late events have to come.
   PumpFor(1500);
   EXPECT_EQ(log.windows, "RM");
   EXPECT_EQ(::GetActiveWindow(), mainHwnd);
   EXPECT_TRUE(::IsWindowVisible(readingsHwnd));
 
-  // The user goes back to the readings window: its memo has the focus again.
+  // The user goes back to the readings window: its memo has the focus
+  // again. Each move is awaited, then given the time for a stray one.
   ::SetForegroundWindow(readingsHwnd);
+  EXPECT_TRUE(PumpUntil([&] { return log.windows == "RMR"; })) << log.windows;
   PumpFor(500);
   EXPECT_EQ(log.windows, "RMR");
   EXPECT_EQ(::GetFocus(), memoHwnd);
   ::SetForegroundWindow(mainHwnd);
+  EXPECT_TRUE(PumpUntil([&] { return log.windows == "RMRM"; })) << log.windows;
   PumpFor(500);
   EXPECT_EQ(log.windows, "RMRM");
 }
@@ -179,12 +186,16 @@ TEST(Win32Window, AnActivationFromTheLoopIsReportedAtOnceOnlyOnWindows) {
     second->SetCaption("FromTheLoopSecond");
     first->Show();
     second->Show();
+    // The late activations of the start have had their time.
     PumpFor(300);
     const int before = firstEvents.focusArrived;
     ::SetForegroundWindow(FindTopLevel(L"FromTheLoopFirst"));
     EXPECT_EQ(firstEvents.focusArrived - before, underWine ? 0 : 1) << "under wine: " << underWine;
+    EXPECT_TRUE(PumpUntil([&] { return firstEvents.focusArrived > before; }))
+        << "under wine: " << underWine;
+    // And the time for a second report, which none may follow.
     PumpFor(300);
-    EXPECT_GE(firstEvents.focusArrived - before, 1) << "under wine: " << underWine;
+    EXPECT_EQ(firstEvents.focusArrived - before, 1) << "under wine: " << underWine;
   }
 }
 
@@ -393,7 +404,7 @@ TEST_F(Win32Memo, EnterStartsALineAndTabIsNotText) {
     ::PostMessageW(hwnd_, WM_KEYDOWN, key, 1);
     ::PostMessageW(hwnd_, WM_KEYUP, key, 0xC0000001);
   }
-  PumpFor(200);
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(Shown(), L"ab\r\n");
   EXPECT_EQ(::GetFocus(), hwnd_);  // the only control of the window keeps the focus
 }
