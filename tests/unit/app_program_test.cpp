@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-// Before the support header, which brings in <windows.h> and its CreateWindow macro.
-#include "fake_backend.h"
-
-#include "app_test_support.h"
+#include "app_fake_program.h"
 
 namespace {
 
@@ -20,7 +17,7 @@ using app_testing::kErrorLine;
 using app_testing::kHeader;
 using Lines = std::vector<std::string>;
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public testing::Test, protected app_testing::ProgramOnFakeBackend {
  protected:
   // The program's start-up, `beforeRun` at its end, then `whileRunning`
   // inside its message loop. Before Run returns, its windows are gone.
@@ -34,15 +31,11 @@ class ProgramTest : public testing::Test {
     };
     app.Run();
   }
-  void Tick(int times = 1) {
-    for (int i = 0; i < times; ++i) backend.timers.at(0)->tick();
-  }
   // The user clicks into the readings window, then back into the main one.
   void ActivateAgain() {
     backend.windows.at(1)->events.FocusArrived();
     backend.windows.at(0)->events.FocusArrived();
   }
-  Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }
   // What `count` calls of DoRead put on top of the box, oldest first, in a
   // box that shows every line whole.
   Lines ReadFramed(int count) {
@@ -54,10 +47,7 @@ class ProgramTest : public testing::Test {
     }
     return read;
   }
-  std::string Count() const { return backend.windows.at(0)->labels.at(1)->text; }
 
-  fake::Backend backend;
-  ui::TApplication app{backend};
   app_testing::ProgramFolder folder;
 };
 

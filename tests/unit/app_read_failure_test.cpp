@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-// Before the support header, which brings in <windows.h> and its CreateWindow macro.
-#include "fake_backend.h"
-
-#include "app_test_support.h"
+#include "app_fake_program.h"
 #include "textfile_fake_os.h"
 
 namespace {
@@ -42,7 +39,8 @@ void PrintTo(const ReadFailureCase& c, std::ostream* out) { *out << c.name; }
 const std::string kPrompts =
     ".\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
 
-class ReadFailureTest : public testing::TestWithParam<ReadFailureCase> {
+class ReadFailureTest : public testing::TestWithParam<ReadFailureCase>,
+                        protected app_testing::ProgramOnFakeBackend {
  protected:
   void SetUp() override {
     KVR507f1 = nullptr;
@@ -53,17 +51,11 @@ class ReadFailureTest : public testing::TestWithParam<ReadFailureCase> {
     KVR507ReadingsF1 = nullptr;
     ui::RequireDerivedFormResource = false;
   }
-  void Tick() { backend.timers.at(0)->tick(); }
-  Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }
-  std::string Count() const { return backend.windows.at(0)->labels.at(1)->text; }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const fake::ErrorBox& box : backend.boxes) texts.push_back(box.text);
     return texts;
   }
-
-  fake::Backend backend;
-  ui::TApplication app{backend};
 };
 
 TEST_P(ReadFailureTest, ShowsAndReturnsWhatThePolicySays) {

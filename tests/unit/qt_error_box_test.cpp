@@ -103,30 +103,33 @@ TEST_F(QtErrorBoxTest, CtrlCPutsTheCopyTextOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied\ntext\n");
 }
 
-// Also the timer whose own tick opened the box, as a failing read does.
+// Also the timer whose own tick opened the box, as a failing read does; and
+// it goes on ticking once the box is answered.
 TEST_F(QtErrorBoxTest, TimersTickWhileTheBoxIsOpen) {
   for (const bool openedByTick : {false, true}) {
     SCOPED_TRACE(openedByTick ? "opened by the timer's tick" : "opened outside the timer");
     int ticks = 0;
-    int ticksInBox = -1;  // -1: the box is not answered yet
+    bool answered = false;
     const auto showBox = [&] {
       const int before = ticks;
       ShowAndAct([&](QMessageBox& box) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= before + 3; }, 5000));
         box.button(QMessageBox::Ok)->click();
       });
-      ticksInBox = ticks - before;
+      answered = true;
     };
     auto timer = Platform().CreateTimer([&] {
       if (++ticks == 1 && openedByTick) showBox();
     });
     timer->Start(10);
     if (openedByTick) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return ticksInBox >= 0; }, 10000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
     } else {
       showBox();
     }
-    EXPECT_GE(ticksInBox, 3);
+    const int afterBox = ticks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= afterBox + 3; }, 5000))
+        << "the timer stopped with the box";
   }
 }
 
