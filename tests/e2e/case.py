@@ -21,6 +21,26 @@ BATCH_TIMEOUT = 20
 TICKS_TIMEOUT = 10
 
 
+def chosen_window_managers():
+    """The window managers the run names in KVR507_WINDOW_MANAGERS
+    (comma-separated); the build's list of them is the one list."""
+    return [name for name in os.environ.get("KVR507_WINDOW_MANAGERS", "").split(",") if name]
+
+
+def on_chosen_window_managers(case, but=()):
+    """{name: class}: `case` again on each window manager the run names but
+    its own and those in `but`, which show nothing new for it; a scenario
+    adds them to its module (globals().update)."""
+    classes = {}
+    for manager in chosen_window_managers():
+        if manager == case.window_manager or manager in but:
+            continue
+        name = case.__name__ + "On" + "".join(part.capitalize() for part in manager.split("-"))
+        classes[name] = type(name, (case,), {"window_manager": manager, "__qualname__": name,
+                                             "__module__": case.__module__})
+    return classes
+
+
 class ProgramCase(unittest.TestCase):
     window_manager = "openbox"
     desktop_type = Desktop
@@ -32,9 +52,9 @@ class ProgramCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # KVR507_WINDOW_MANAGERS (comma-separated): only the classes on these
-        # run, so that the build can run each window manager's in parallel.
-        chosen = [name for name in os.environ.get("KVR507_WINDOW_MANAGERS", "").split(",") if name]
+        # Only the classes on the window managers the run names run, so that
+        # the build can run each manager's in parallel.
+        chosen = chosen_window_managers()
         if chosen and cls.window_manager not in chosen:
             raise unittest.SkipTest(f"on {cls.window_manager}, not on {', '.join(chosen)}")
         cls.desktop = cls.desktop_type(cls.window_manager, cls.dpi or 96).start()

@@ -2,13 +2,14 @@
 on Linux Qt's scale factor, or Xft.dpi as a user merges it into the running
 desktop's resources) both windows keep the design's places and sizes scaled
 by DPI / 96, on a screen with as many more pixels; the labels stay apart and
-the readings read as at 96 DPI. At 192 DPI also on xfwm4, IceWM, fluxbox,
-KWin and mutter, which read a scaled window's size hints each their own way."""
+the readings read as at 96 DPI. At 192 DPI also on each other window
+manager the build names, which read a scaled window's size hints each their
+own way."""
 
 import unittest
 from pathlib import Path
 
-from case import ProgramCase
+from case import ProgramCase, on_chosen_window_managers
 from screens import CAPTION_PLACE, CLIENT_AREAS, COUNT_PLACE, EMPTY_FRAME, HEADER, MAIN, framed
 
 # The labels of the main window in design pixels: the caption's left, the
@@ -96,39 +97,19 @@ class At192Dpi(ScaledScreen):
     dpi = 192
 
 
-# Window managers read the size hints of a scaled window differently.
-class At192DpiOnFluxbox(ScaledScreen):
+# Window managers read the size hints of a scaled window differently; openbox
+# without the focus of new windows reads them as openbox does.
+globals().update(on_chosen_window_managers(At192Dpi, but=["openbox-focus-new-off"]))
+
+
+class At192DpiByXftOnFluxbox(At192Dpi):
     window_manager = "fluxbox"
-    dpi = 192
-
-
-class At192DpiByXftOnFluxbox(At192DpiOnFluxbox):
     dpi_by_xft = True
 
     def setUp(self):
         if self.launcher.under_wine:
             self.skipTest("wine takes the DPI from its prefix alone, as At192DpiOnFluxbox")
         super().setUp()
-
-
-class At192DpiOnXfwm4(ScaledScreen):
-    window_manager = "xfwm4"
-    dpi = 192
-
-
-class At192DpiOnIceWM(ScaledScreen):
-    window_manager = "icewm"
-    dpi = 192
-
-
-class At192DpiOnKWin(ScaledScreen):
-    window_manager = "kwin"
-    dpi = 192
-
-
-class At192DpiOnMutter(ScaledScreen):
-    window_manager = "mutter"
-    dpi = 192
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ Windows program without the focus at start."""
 import sys
 import unittest
 
-from case import ProgramCase
+from case import ProgramCase, on_chosen_window_managers
 from desktop import TimedOut
 from screens import HEADER, MAIN, MAIN_POINT, READINGS, framed
 
@@ -75,28 +75,7 @@ class Focus(ProgramCase):
             return False
 
 
-class FocusOnOpenboxWithFocusNewOff(Focus):
-    window_manager = "openbox-focus-new-off"
-
-
-class FocusOnXfwm4(Focus):
-    window_manager = "xfwm4"
-
-
-class FocusOnIceWM(Focus):
-    window_manager = "icewm"
-
-
-class FocusOnKWin(Focus):
-    window_manager = "kwin"
-
-
-class FocusOnMutter(Focus):
-    window_manager = "mutter"
-
-
-class FocusOnFluxbox(Focus):
-    window_manager = "fluxbox"
+globals().update(on_chosen_window_managers(Focus))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,12 @@
 """The windows' frames and places as each window manager finds them: the
 Motif hints the program sets (the readings window: border, resize handles and
 title, and nothing else; the main window: all of it) and the client areas
-where the window definitions place them. On openbox, xfwm4, IceWM, KWin,
-mutter and fluxbox, which read the hints differently."""
+where the window definitions place them. On each window manager the build
+names, which read the hints differently."""
 
 import unittest
 
-from case import ProgramCase
+from case import ProgramCase, on_chosen_window_managers
 from screens import CLIENT_AREAS, MAIN, READINGS
 
 # _MOTIF_WM_HINTS: flags (1 functions, 2 decorations), functions, decorations.
@@ -53,24 +53,8 @@ class Frames(ProgramCase):
         self.end_politely(process)
 
 
-class FramesOnXfwm4(Frames):
-    window_manager = "xfwm4"
-
-
-class FramesOnIceWM(Frames):
-    window_manager = "icewm"
-
-
-class FramesOnKWin(Frames):
-    window_manager = "kwin"
-
-
-class FramesOnMutter(Frames):
-    window_manager = "mutter"
-
-
-class FramesOnFluxbox(Frames):
-    window_manager = "fluxbox"
+# Openbox without the focus of new windows frames them as openbox does.
+globals().update(on_chosen_window_managers(Frames, but=["openbox-focus-new-off"]))
 
 
 if __name__ == "__main__":

@@ -108,14 +108,13 @@ class LiveSources(ProgramCase):
         writer.start()
         process = self.start_with_windows()
 
-        # The first batch, which the start-up's activation begins.
-        gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], SAMPLE_SECONDS)
-        if self.launcher.under_wine:
-            # As the README says: wine's read of a FIFO waits for the writer's
-            # next write (wine's pipe has no way to look first, no PeekNamedPipe
-            # and no PIPE_NOWAIT), and the window with it.
-            self.assertGreater(gap, WORST_TICK_GAP, "the count kept its pace")
-        else:
+        # The first batch, which the start-up's activation begins. Wine's read
+        # of a FIFO waits for the writer's next write (wine's pipe has no way
+        # to look first, no PeekNamedPipe and no PIPE_NOWAIT), and the window
+        # with it, as the README says: there the count's pace is not the
+        # claim, the lines are.
+        if not self.launcher.under_wine:
+            gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], SAMPLE_SECONDS)
             self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
         batches = [self.wait_batch(process)]
         while not writer.done():

@@ -115,27 +115,28 @@ class Sign(unittest.TestCase):
         self.assert_left_alone(before)
 
     def test_what_cannot_sign_fails_with_a_message_and_leaves_the_program(self):
-        # A signature of other bytes: the program signed, then changed.
-        other = self.folder.parent / f"{self.folder.name}-other"
-        other.mkdir()
-        self.addCleanup(shutil.rmtree, other)
-        changed = other / "kvr507.exe"
+        # A signature of other bytes: another program's.
+        other = tempfile.TemporaryDirectory(prefix="kvr507-sign-other-")
+        self.addCleanup(other.cleanup)
+        changed = Path(other.name) / "kvr507.exe"
         changed.write_bytes(small_program().replace(b"\xC3", b"\x90\xC3", 1))
-        keys = dict(self.signing_keys(), KVR507_SIGNATURES_OUT=str(other / "signatures"))
+        signatures = Path(other.name) / "signatures"
+        keys = dict(self.signing_keys(), KVR507_SIGNATURES_OUT=str(signatures))
         self.assertEqual(self.sign("exe", str(changed), "kvr507.exe", **keys).returncode, 0)
+
         keys = self.signing_keys()
+        without = lambda name: {k: v for k, v in keys.items() if k != name}  # noqa: E731
         cases = [
-            ("a certificate without its key", {k: v for k, v in keys.items()
-                                               if k != "KVR507_SIGN_KEY"},
+            ("a certificate without its key", without("KVR507_SIGN_KEY"),
              "KVR507_SIGN_CERT is set, KVR507_SIGN_KEY is not"),
-            ("keys without the time", {k: v for k, v in keys.items()
-                                       if k != "SOURCE_DATE_EPOCH"},
+            ("keys without the time", without("SOURCE_DATE_EPOCH"),
              "SOURCE_DATE_EPOCH is not set"),
-            ("keys without a folder for the signature",
-             {k: v for k, v in keys.items() if k != "KVR507_SIGNATURES_OUT"},
+            ("keys without a folder for the signature", without("KVR507_SIGNATURES_OUT"),
              "KVR507_SIGNATURES_OUT is not set"),
-            ("another program's signature",
-             {"KVR507_SIGNATURES": str(other / "signatures")}, "does not fit this build's"),
+            ("a key that is none", dict(keys, KVR507_SIGN_KEY=str(changed)),
+             "cannot sign kvr507.exe"),
+            ("another program's signature", {"KVR507_SIGNATURES": str(signatures)},
+             "does not fit this build's"),
             ("no signature of the program", {"KVR507_SIGNATURES": str(self.folder / "none")},
              "no signature of kvr507.exe in"),
         ]
@@ -190,7 +191,8 @@ class SourcePackage(unittest.TestCase):
         identity = {f"GIT_{who}_{what}": value for who in ("AUTHOR", "COMMITTER")
                     for what, value in (("NAME", "test"), ("EMAIL", "test@kvr507.invalid"),
                                         ("DATE", "@1000000000 +0000"))}
-        return run(["git", *argv], cwd=self.tree, env=environment(**identity)).stdout
+        return run(["git", "-c", "commit.gpgsign=false", *argv], cwd=self.tree,
+                   env=environment(**identity)).stdout
 
     def source_package(self):
         result = run([str(self.tree / "packaging/source-package"), str(self.out)], check=False,
