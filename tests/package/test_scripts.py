@@ -125,7 +125,10 @@ class Sign(unittest.TestCase):
         self.assertEqual(self.sign("exe", str(changed), "kvr507.exe", **keys).returncode, 0)
 
         keys = self.signing_keys()
-        without = lambda name: {k: v for k, v in keys.items() if k != name}  # noqa: E731
+
+        def without(name):
+            return {k: v for k, v in keys.items() if k != name}
+
         cases = [
             ("a certificate without its key", without("KVR507_SIGN_KEY"),
              "KVR507_SIGN_CERT is set, KVR507_SIGN_KEY is not"),
