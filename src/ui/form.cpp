@@ -67,7 +67,7 @@ void TForm::SetEvent(std::string_view name, TNotifyEvent handler) {
 }
 
 void TForm::Construct(TApplication& application, const TFormClass& formClass) {
-  if (formClass.definition == nullptr && RequireDerivedFormResource) {
+  if (formClass.definition == nullptr && application.options_.RequireDerivedFormResource) {
     throw std::runtime_error("Window class " + std::string(formClass.name) +
                              " has no window definition");
   }

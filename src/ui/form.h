@@ -61,8 +61,4 @@ class TForm : public TComponent {
   TBorderIcons borderIcons_;
 };
 
-// With this on, a window class must embed a window definition: creating one
-// that has none fails instead of giving an empty window.
-inline bool RequireDerivedFormResource = false;
-
 }  // namespace ui

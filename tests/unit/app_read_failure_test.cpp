@@ -51,7 +51,6 @@ class ReadFailureTest : public testing::TestWithParam<ReadFailureCase> {
   void TearDown() override {
     KVR507f1 = nullptr;
     KVR507ReadingsF1 = nullptr;
-    ui::RequireDerivedFormResource = false;
   }
   void Tick() { backend.timers.at(0)->tick(); }
   Lines Box() const { return app_testing::Lines(backend.windows.at(1)->memos.at(0)->text); }

@@ -64,7 +64,6 @@ int VisibleWindows() {
 // by `answer` as soon as it shows.
 void StartWithMissingFile(QMessageBox::StandardButton answer) {
   EnterEmptyFolder();
-  ui::RequireDerivedFormResource = true;
   ui::Application.Initialize();
   When([] { return OpenBox() != nullptr; },
        [answer] {
