@@ -60,7 +60,7 @@ class Memo {
   // The longest text of a line, in bytes, that this box lays out within a
   // clock tick, besides the few bytes the program frames it with; the core
   // hands it no longer line than that (ui::ShownLineLimit).
-  virtual std::size_t LineLimit() const = 0;
+  virtual std::size_t LayoutLimit() const = 0;
 };
 
 class Window {

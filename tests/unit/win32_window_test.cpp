@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/kvr507u1.h"
 #include "ui/display_text.h"
 #include "ui/memo.h"
 #include "win32_support.h"
@@ -287,7 +288,8 @@ TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
 // What the program's box shows of a reading under wine within a tick: 10 KiB
 // of text with its frame.
 TEST_F(Win32Memo, ShowsAReadingOf10KiBWhole) {
-  EXPECT_EQ(ui::ShownLineLimit(memo_->LineLimit()), 10'244u);
+  EXPECT_EQ(ui::ShownLineLimit(memo_->LayoutLimit(), kvr507::kPieceSize, kvr507::kFrameLength),
+            10'244u);
 }
 
 TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {
