@@ -67,7 +67,6 @@ class TApplication {
 
  private:
   friend class TForm;
-  friend class TTimer;
 
   native::Backend& Backend() { return *backend_; }
   void CreateForm(const TFormClass& formClass, const std::function<void(TForm*)>& store);

@@ -82,4 +82,8 @@ void TForm::Construct(TApplication& application, const TFormClass& formClass) {
 
 native::Window& TForm::NativeWindow() const { return peer_->Window(); }
 
+ComponentSite TForm::SiteAt(const TRect& place) {
+  return {*this, place, NativeWindow(), application_->Backend()};
+}
+
 }  // namespace ui

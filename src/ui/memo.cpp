@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "ui/display_text.h"
-#include "ui/form.h"
 #include "ui/native.h"
 
 namespace ui {
@@ -61,7 +60,7 @@ std::string TMemoLines::Shown(const std::string& line) const {
                     ShownLineLimit(memo_->LayoutLimit(), longestText_, frameLength_));
 }
 
-TMemo::TMemo(TForm& owner, const TRect& place) : Lines(owner.NativeWindow().CreateMemo(place)) {}
+TMemo::TMemo(const ComponentSite& site) : Lines(site.window.CreateMemo(site.place)) {}
 
 void TMemo::SetLineShape(std::size_t longestText, std::size_t frameLength) {
   Lines.longestText_ = longestText;

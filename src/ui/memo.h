@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "ui/component.h"
+#include "ui/component_site.h"
 
 namespace ui {
 
 namespace native {
 class Memo;
 }  // namespace native
-
-class TForm;
 
 // The longest line a box shows: as much text as its backend lays out within a
 // clock tick (`layoutLimit`, native::Memo::LayoutLimit), but no more than the
@@ -49,7 +48,7 @@ class TMemoLines {
 
 class TMemo : public TComponent {
  public:
-  TMemo(TForm& owner, const TRect& place);
+  explicit TMemo(const ComponentSite& site);
 
   TMemoLines Lines;
 
