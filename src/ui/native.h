@@ -122,8 +122,9 @@ class Backend {
   virtual void End() = 0;
 };
 
-// The backend compiled into this build, made on first use and never
-// destroyed: its end is Backend::End.
-Backend& Platform();
+// A backend of the kind compiled into this build, the one choice a build
+// makes at link time. The library's start-up makes the program's with it;
+// a test makes the backend it needs itself.
+std::unique_ptr<Backend> MakeBackend();
 
 }  // namespace ui::native

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace {
 
 using namespace std::string_literals;

@@ -8,12 +8,12 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-class QtMemo final : public Memo {
+class Memo final : public native::Memo {
  public:
-  QtMemo(QWidget& window, const Rect& place);
-  ~QtMemo() override;
+  Memo(QWidget& window, const native::Rect& place);
+  ~Memo() override;
   void SetText(const std::string& text) override;
   int LineCount() const override;
   void InsertLine(int index, const std::string& line) override;
@@ -28,4 +28,4 @@ class QtMemo final : public Memo {
   QPointer<QPlainTextEdit> edit_;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

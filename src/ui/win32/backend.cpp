@@ -63,9 +63,8 @@ void Backend::End() { Window::UnregisterClass(); }
 
 namespace ui::native {
 
-Backend& Platform() {
-  static win32::Backend& backend = *new win32::Backend(win32::DetectSystem());
-  return backend;
+std::unique_ptr<Backend> MakeBackend() {
+  return std::make_unique<win32::Backend>(win32::DetectSystem());
 }
 
 }  // namespace ui::native
