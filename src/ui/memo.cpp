@@ -41,8 +41,8 @@ TMemoLines::~TMemoLines() = default;
 void TMemoLines::Clear() { memo_->SetText(""); }
 
 void TMemoLines::Insert(int index, const std::string& line) {
-  // Every box takes a line at index 0, so that check needs no count, which
-  // can cost a pass over the whole box.
+  // Index 0 is in every box, as the seam says, so that check needs no
+  // count, which may cost a pass over the whole text.
   if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
