@@ -9,8 +9,8 @@
 #include "ui/qt/backend.h"
 
 // The test program's one backend, as the program has one; never destroyed.
-inline ui::qt::Backend& TestBackend() {
-  static auto& backend = *new ui::qt::Backend;
+inline ui::native::Backend& TestBackend() {
+  static auto& backend = *ui::qt::MakeBackend().release();
   return backend;
 }
 

@@ -156,10 +156,10 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
 // cannot be lost when the user moves on before a settle would be over.
 TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
   for (const bool underWine : {false, true}) {
-    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    const auto backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     const wchar_t* const caption = underWine ? L"AtOnceUnderWine" : L"AtOnceOnWindows";
     EventCounter events;
-    auto window = backend.CreateWindow(events);
+    auto window = backend->CreateWindow(events);
     window->SetCaption(underWine ? "AtOnceUnderWine" : "AtOnceOnWindows");
     window->Show();
     EXPECT_EQ(events.focusArrived, 1) << "under wine: " << underWine;
@@ -171,12 +171,12 @@ TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
 // wine's once its bursts of them are over.
 TEST(Win32Window, AnActivationFromTheLoopIsReportedAtOnceOnlyOnWindows) {
   for (const bool underWine : {false, true}) {
-    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    const auto backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     EventCounter firstEvents;
     EventCounter secondEvents;
-    auto first = backend.CreateWindow(firstEvents);
+    auto first = backend->CreateWindow(firstEvents);
     first->SetCaption("FromTheLoopFirst");
-    auto second = backend.CreateWindow(secondEvents);
+    auto second = backend->CreateWindow(secondEvents);
     second->SetCaption("FromTheLoopSecond");
     first->Show();
     second->Show();

@@ -22,8 +22,7 @@ SIZE TextSize(HWND hwnd, const std::wstring& text, HFONT font) {
 
 }  // namespace
 
-Label::Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts,
-             const System& system)
+Label::Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts, const System& system)
     : fonts_(fonts), system_(system), left_(place.left), top_(place.top), dpi_(dpi) {
   const native::Rect shown = Scaled(place, dpi);
   // SS_NOPREFIX: an "&" is shown, not taken as a mnemonic.
