@@ -182,7 +182,7 @@ inline Result WorstTick(const Backend& backend, std::size_t layoutLimit) {
       "display/%s worst tick, read + show, on the longest line shown (%zu bytes with its "
       "frame): %.1f ms, floor %.1f ms, ratio %.2f (spaced %.1f / %.1f ms, unbroken %.1f / %.1f "
       "ms, 3-byte %.1f / %.1f ms)\n",
-      backend.name, limit, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
+      backend.name, longestShown, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
       byKind[0].floorMs, byKind[1].insertMs, byKind[1].floorMs, byKind[2].insertMs,
       byKind[2].floorMs);
   std::fflush(stdout);
