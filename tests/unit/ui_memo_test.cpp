@@ -57,7 +57,8 @@ TEST_F(MemoTest, ABoxOfMoreRoomThanTheProgramsLongestLineCutsAtThatLine) {
   EXPECT_EQ(box->text, std::string(62, 'w') + std::string(ui::kCutMarker) + "\n" + whole);
 }
 
-// Where the program states nothing, and for a box that lays out everything.
+// Where the program states nothing, the box's own limit holds; a frame added
+// to a box without a limit of its own leaves it without one.
 TEST_F(MemoTest, WithoutTheProgramsLinesStatedTheBoxsOwnLimitHolds) {
   box->layoutLimit = 12;
   box->text = "";
