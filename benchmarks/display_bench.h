@@ -103,7 +103,7 @@ inline Results Run(const Backend& backend, const std::vector<Size>& sizes) {
   Results results;
   for (const Size& size : sizes) {
     for (const Kind kind : kKinds) {
-      const std::string line = Framed(Line(size.bytes, kind));
+      const std::string line = kvr507::Framed(Line(size.bytes, kind));
       std::vector<double> inserts;
       std::vector<double> floors;
       for (int batch = 0; batch < size.batches; ++batch) {
@@ -133,14 +133,17 @@ inline double Worst(const Results& results, std::size_t bytes,
 }
 
 // The worst clock tick: the read of one line from a real file through the
-// text-file layer, as long as the box shows (`limit` bytes with its frame),
-// and its insertion at the top of the batch, against the toolkit's own cost
-// of showing the same text. Prints the figure; returns the worse kind.
-inline Result WorstTick(const Backend& backend, std::size_t limit) {
+// text-file layer, as long as the box shows (the program's readings in a box
+// that lays out `layoutLimit` bytes of a line), and its insertion at the top
+// of the batch, against the toolkit's own cost of showing the same text.
+// Prints the figure; returns the worse kind.
+inline Result WorstTick(const Backend& backend, std::size_t layoutLimit) {
   Result worst{0, 1};
   Result byKind[std::size(kKinds)];
+  const std::size_t longestShown =
+      ui::ShownLineLimit(layoutLimit, kvr507::kPieceSize, kvr507::kFrameLength);
   for (const Kind kind : kKinds) {
-    const std::string line = Line(limit - ui::kProgramLines.frame, kind);
+    const std::string line = Line(longestShown - kvr507::kFrameLength, kind);
     // One file for the batch: the layer holds each file it opens for good.
     const auto path = std::filesystem::temp_directory_path() /
                       (std::string("kvr507-tick-") + Name(kind) + ".txt");
@@ -162,12 +165,12 @@ inline Result WorstTick(const Backend& backend, std::size_t limit) {
       std::string read;
       ticks.push_back(TimeMs(
           [&] {
-            textfile::CheckInOutResult(textfile::ReadLineText(data, read, kLineLimit));
+            textfile::CheckInOutResult(textfile::ReadLineText(data, read, kvr507::kPieceSize));
             textfile::CheckInOutResult(textfile::ReadLineEnd(data));
-            backend.insert(Framed(read));
+            backend.insert(kvr507::Framed(read));
           },
           backend.settle));
-      floors.push_back(backend.floorMs(Framed(read), i));
+      floors.push_back(backend.floorMs(kvr507::Framed(read), i));
     }
     std::error_code stillOpen;  // Windows removes no file that is open
     std::filesystem::remove(path, stillOpen);
@@ -179,7 +182,7 @@ inline Result WorstTick(const Backend& backend, std::size_t limit) {
       "display/%s worst tick, read + show, on the longest line shown (%zu bytes with its "
       "frame): %.1f ms, floor %.1f ms, ratio %.2f (spaced %.1f / %.1f ms, unbroken %.1f / %.1f "
       "ms, 3-byte %.1f / %.1f ms)\n",
-      backend.name, limit, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
+      backend.name, longestShown, worst.insertMs, worst.floorMs, worst.Ratio(), byKind[0].insertMs,
       byKind[0].floorMs, byKind[1].insertMs, byKind[1].floorMs, byKind[2].insertMs,
       byKind[2].floorMs);
   std::fflush(stdout);

@@ -89,6 +89,6 @@ int main() {
       std::max(cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs)),
       cost(Kind::Spaced, &Result::insertMs), cost(Kind::Unbroken, &Result::insertMs),
       cost(Kind::Spaced, &Result::floorMs), cost(Kind::Unbroken, &Result::floorMs));
-  display_bench::WorstTick(backend, ui::ShownLineLimit(ui::native::qt::QtMemo::kLineLimit));
+  display_bench::WorstTick(backend, ui::qt::Memo::kLayoutLimit);
   return 0;
 }

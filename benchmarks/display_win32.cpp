@@ -94,6 +94,6 @@ int main() {
       results.at({10'000, display_bench::Kind::Spaced}).Ratio(),
       results.at({10'000, display_bench::Kind::Unbroken}).Ratio(),
       results.at({10'000, display_bench::Kind::ThreeByte}).Ratio());
-  display_bench::WorstTick(backend, ui::ShownLineLimit(ui::win32::Memo::kLineLimit));
+  display_bench::WorstTick(backend, ui::win32::Memo::kLayoutLimit);
   return 0;
 }

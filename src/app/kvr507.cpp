@@ -4,7 +4,8 @@
 #include "ui/application.h"
 
 int main() {
-  ui::RequireDerivedFormResource = true;
+  // The library's application object requires every window class to embed
+  // its window definition.
   ui::Application.Initialize();
   ui::Application.CreateForm(KVR507f1);
   ui::Application.CreateForm(KVR507ReadingsF1);

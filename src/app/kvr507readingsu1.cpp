@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/kvr507u1.h"
+
 TKVR507ReadingsF1* KVR507ReadingsF1 = nullptr;
 
 namespace {
@@ -23,7 +25,11 @@ const ui::FormDefinition kDefinition{
             {.className = "TMemo",
              .name = "meTmpDisplayFileRead",
              .place = {.left = 24, .top = 16, .width = 464, .height = 256},
-             .properties = {{"Lines", std::vector{"meTmpDisplayFileRead"s}}}},
+             // The readings are its longest lines: a box that lays out more
+             // shows them whole.
+             .properties = {{"Lines", std::vector{"meTmpDisplayFileRead"s}},
+                            {"LongestText", static_cast<int>(kvr507::kPieceSize)},
+                            {"FrameLength", static_cast<int>(kvr507::kFrameLength)}}},
         },
 };
 

@@ -7,10 +7,6 @@
 
 TKVR507f1* KVR507f1 = nullptr;
 
-// The readings, the longest lines the program puts into a text box.
-const ui::ProgramLines ui::kProgramLines{.longestText = kLineLimit,
-                                         .frame = kFrameStart.size() + kFrameEnd.size()};
-
 namespace {
 
 using namespace std::string_literals;
@@ -107,13 +103,13 @@ void TKVR507f1::DoRead() {
 TDataFileRecord TKVR507f1::udrReadLineOfData(textfile::Text& dfTmpl) {
   TDataFileRecord udrTmpl;
   try {
-    textfile::CheckInOutResult(textfile::ReadLineText(dfTmpl, udrTmpl.sRec, kLineLimit));
+    textfile::CheckInOutResult(textfile::ReadLineText(dfTmpl, udrTmpl.sRec, kvr507::kPieceSize));
     textfile::CheckInOutResult(textfile::ReadLineEnd(dfTmpl));
   } catch (const textfile::EInOutError&) {
     // The code and message are dropped; the record says only that it failed.
     udrTmpl.wErr = kReadFailed;
   }
-  udrTmpl.sRec = Framed(udrTmpl.sRec);
+  udrTmpl.sRec = kvr507::Framed(udrTmpl.sRec);
   udrTmpl.dfHandle = dfTmpl;
   return udrTmpl;
 }

@@ -11,19 +11,24 @@
 #include "ui/label.h"
 #include "ui/timer.h"
 
+namespace kvr507 {
+
 // The longest line a read returns whole. A longer one comes back in pieces
 // of this size, one per read, with nothing skipped; the end of a piece is not
 // a line end. It bounds the memory and the work of every read, whatever the
 // file holds (an endless device, a huge file without a line end).
-inline constexpr std::size_t kLineLimit = 1u << 20;
+inline constexpr std::size_t kPieceSize = 1u << 20;
 
 // What the reader puts around the text it read.
 inline constexpr std::string_view kFrameStart = ">>";
 inline constexpr std::string_view kFrameEnd = "<<";
+inline constexpr std::size_t kFrameLength = kFrameStart.size() + kFrameEnd.size();
 
 inline std::string Framed(std::string_view text) {
   return std::string(kFrameStart).append(text).append(kFrameEnd);
 }
+
+}  // namespace kvr507
 
 // The result of one line read.
 struct TDataFileRecord {

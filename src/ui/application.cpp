@@ -18,8 +18,8 @@ namespace {
 
 }  // namespace
 
-TApplication::TApplication(native::Backend& backend)
-    : backend_(&backend), activationWait_(backend) {}
+TApplication::TApplication(native::Backend& backend, ApplicationOptions options)
+    : backend_(&backend), options_(options), activationWait_(backend) {}
 
 TApplication::~TApplication() { End(); }
 
@@ -43,7 +43,7 @@ void TApplication::CreateForm(const TFormClass& formClass,
   } catch (...) {
     store(nullptr);
     forms_.pop_back();
-    if (!CaptureExceptions || !initialized_) throw;
+    if (!options_.CaptureExceptions || !initialized_) throw;
     // A window that cannot be made (no definition, or a native part the
     // system refuses): what needs it cannot go on, whatever the answer.
     HandleException(std::current_exception());
@@ -53,7 +53,7 @@ void TApplication::CreateForm(const TFormClass& formClass,
 }
 
 void TApplication::CallCreationHandler(TForm& form) {
-  if (CaptureExceptions) {
+  if (options_.CaptureExceptions) {
     CallHandler(form.OnCreate, &form);
   } else if (form.OnCreate) {
     form.OnCreate(&form);

@@ -16,16 +16,22 @@ namespace native {
 class Backend;
 }  // namespace native
 
-class TApplication {
- public:
-  explicit TApplication(native::Backend& backend);
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
-  ~TApplication();
-
+// Fixed for an application's life; the defaults are the program's.
+struct ApplicationOptions {
   // On: an exception escaping a creation handler goes to HandleException
   // and the construction goes on. Off: it leaves CreateForm.
   bool CaptureExceptions = true;
+  // On: a window class must embed a window definition; creating one that
+  // has none fails instead of giving an empty window.
+  bool RequireDerivedFormResource = true;
+};
+
+class TApplication {
+ public:
+  explicit TApplication(native::Backend& backend, ApplicationOptions options = {});
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
 
   // Connects to the windowing system; without a display the program ends
   // with a message on stderr.
@@ -61,7 +67,6 @@ class TApplication {
 
  private:
   friend class TForm;
-  friend class TTimer;
 
   native::Backend& Backend() { return *backend_; }
   void CreateForm(const TFormClass& formClass, const std::function<void(TForm*)>& store);
@@ -74,6 +79,7 @@ class TApplication {
   void End();
 
   native::Backend* backend_ = nullptr;
+  const ApplicationOptions options_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   TForm* focusedForm_ = nullptr;

@@ -3,6 +3,8 @@
 
 namespace ui {
 
-TApplication& Application = *new TApplication(native::Platform());
+// Neither the application nor its backend is ever destroyed: Run ends what
+// they hold.
+TApplication& Application = *new TApplication(*native::MakeBackend().release());
 
 }  // namespace ui

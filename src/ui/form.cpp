@@ -67,7 +67,7 @@ void TForm::SetEvent(std::string_view name, TNotifyEvent handler) {
 }
 
 void TForm::Construct(TApplication& application, const TFormClass& formClass) {
-  if (formClass.definition == nullptr && RequireDerivedFormResource) {
+  if (formClass.definition == nullptr && application.options_.RequireDerivedFormResource) {
     throw std::runtime_error("Window class " + std::string(formClass.name) +
                              " has no window definition");
   }
@@ -81,5 +81,9 @@ void TForm::Construct(TApplication& application, const TFormClass& formClass) {
 }
 
 native::Window& TForm::NativeWindow() const { return peer_->Window(); }
+
+ComponentSite TForm::SiteAt(const TRect& place) {
+  return {*this, place, NativeWindow(), application_->Backend()};
+}
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/component.h"
+#include "ui/component_site.h"
 #include "ui/form_class.h"
 
 namespace ui {
@@ -42,13 +43,13 @@ class TForm : public TComponent {
  private:
   friend class TApplication;
   friend class FormLoader;
-  friend class TLabel;
-  friend class TMemo;
 
   // The native window, with what it reports on to the application.
   class Peer;
 
   native::Window& NativeWindow() const;
+  // What a component at `place` on this window is made with.
+  ComponentSite SiteAt(const TRect& place);
 
   // The library's construction of a zeroed instance, up to and including
   // the creation handler.
@@ -60,9 +61,5 @@ class TForm : public TComponent {
   std::string caption_;
   TBorderIcons borderIcons_;
 };
-
-// With this on, a window class must embed a window definition: creating one
-// that has none fails instead of giving an empty window.
-inline bool RequireDerivedFormResource = false;
 
 }  // namespace ui

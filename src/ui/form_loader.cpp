@@ -12,11 +12,11 @@
 namespace ui {
 namespace {
 
-using ComponentFactory = std::unique_ptr<TComponent> (*)(TForm&, const TRect&);
+using ComponentFactory = std::unique_ptr<TComponent> (*)(const ComponentSite&);
 
 template <class Component>
-std::unique_ptr<TComponent> Make(TForm& owner, const TRect& place) {
-  return std::make_unique<Component>(owner, place);
+std::unique_ptr<TComponent> Make(const ComponentSite& site) {
+  return std::make_unique<Component>(site);
 }
 
 ComponentFactory FactoryFor(std::string_view className) {
@@ -68,7 +68,7 @@ void FormLoader::Load(TForm& form, const TFormClass& formClass) {
   apply(form, definition.properties);
   std::vector<TComponent*> loaded{&form};
   for (const ComponentDefinition& child : definition.components) {
-    std::unique_ptr<TComponent> component = FactoryFor(child.className)(form, child.place);
+    std::unique_ptr<TComponent> component = FactoryFor(child.className)(form.SiteAt(child.place));
     component->name_ = child.name;
     component->loading_ = true;
     FieldFor(formClass, child.name).assign(form, *component);

@@ -1,13 +1,11 @@
 #include "ui/label.h"
 
 #include "ui/display_text.h"
-#include "ui/form.h"
 #include "ui/native.h"
 
 namespace ui {
 
-TLabel::TLabel(TForm& owner, const TRect& place)
-    : native_(owner.NativeWindow().CreateLabel(place)) {}
+TLabel::TLabel(const ComponentSite& site) : native_(site.window.CreateLabel(site.place)) {}
 
 TLabel::~TLabel() = default;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/component.h"
+#include "ui/component_site.h"
 
 namespace ui {
 
@@ -12,11 +13,9 @@ namespace native {
 class Label;
 }  // namespace native
 
-class TForm;
-
 class TLabel : public TComponent {
  public:
-  TLabel(TForm& owner, const TRect& place);
+  explicit TLabel(const ComponentSite& site);
   ~TLabel() override;
 
   const std::string& Caption() const { return caption_; }

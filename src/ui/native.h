@@ -50,17 +50,19 @@ class Memo {
   virtual ~Memo() = default;
   // Replaces everything the box holds; "\n" between lines.
   virtual void SetText(const std::string& text) = 0;
+  // May cost a pass over the whole text (the Win32 box copies it).
   virtual int LineCount() const = 0;
   // Puts `line` in front of line `index`, or after the last line when
-  // `index` is LineCount(); 0 <= index <= LineCount(). Costs what the line
-  // costs, whatever the box holds; the text already there, the user's caret
-  // and selection stay as they are, moved along with their text, and the
-  // view keeps its place.
+  // `index` is LineCount(); 0 <= index <= LineCount(), so 0 always is. At
+  // index 0 it costs what the line costs, whatever the box holds; at a later
+  // index it may cost a pass over the whole text as well (the Win32 box
+  // copies it). The text already there, the user's caret and selection stay
+  // as they are, moved along with their text, and the view keeps its place.
   virtual void InsertLine(int index, const std::string& line) = 0;
   // The longest text of a line, in bytes, that this box lays out within a
   // clock tick, besides the few bytes the program frames it with; the core
   // hands it no longer line than that (ui::ShownLineLimit).
-  virtual std::size_t LineLimit() const = 0;
+  virtual std::size_t LayoutLimit() const = 0;
 };
 
 class Window {
@@ -122,8 +124,9 @@ class Backend {
   virtual void End() = 0;
 };
 
-// The backend compiled into this build, made on first use and never
-// destroyed: its end is Backend::End.
-Backend& Platform();
+// A backend of the kind compiled into this build, the one choice a build
+// makes at link time. The library's start-up makes the program's with it;
+// a test makes the backend it needs itself.
+std::unique_ptr<Backend> MakeBackend();
 
 }  // namespace ui::native

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-TTimer::TTimer(TForm& owner, const TRect&)
-    : form_(owner), native_(owner.Application().Backend().CreateTimer([this] { Tick(); })) {}
+TTimer::TTimer(const ComponentSite& site)
+    : form_(site.owner), native_(site.backend.CreateTimer([this] { Tick(); })) {}
 
 TTimer::~TTimer() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/component.h"
+#include "ui/component_site.h"
 
 namespace ui {
 
@@ -17,7 +18,7 @@ class TForm;
 // set, but not before its window's definition has been read whole.
 class TTimer : public TComponent {
  public:
-  TTimer(TForm& owner, const TRect& place);
+  explicit TTimer(const ComponentSite& site);
   ~TTimer() override;
 
   int Interval() const { return interval_; }

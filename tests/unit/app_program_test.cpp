@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_fake_program.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class ProgramTest : public testing::Test, protected app_testing::ProgramOnFakeBa
   // What `count` calls of DoRead put on top of the box, oldest first, in a
   // box that shows every line whole.
   Lines ReadFramed(int count) {
-    backend.windows.at(1)->memos.at(0)->lineLimit = std::numeric_limits<std::size_t>::max();
+    backend.windows.at(1)->memos.at(0)->layoutLimit = std::numeric_limits<std::size_t>::max();
     Lines read;
     for (int i = 0; i < count; ++i) {
       KVR507f1->DoRead();
@@ -94,6 +95,26 @@ TEST_F(ProgramTest, ReaderReturnsALongLineInPiecesOfOneMebibyte) {
     for (std::string& framed : read) framed = summary(framed);
     EXPECT_EQ(read, (Lines{size + ">>pppp...pppp<<", size + ">>pppp...pppp<<", ">>end<<",
                            size + ">>wwww...wwww<<", ">>next<<", ">><<"}));
+  });
+}
+
+// The readings are the longest lines the program puts into its box, which
+// shows one whole up to the piece size or to what the box lays out, if less.
+TEST_F(ProgramTest, TheReadingsBoxShowsAReadingWholeUpToWhatItLaysOut) {
+  const struct {
+    std::size_t layoutLimit;
+    std::size_t wholeText;
+  } cases[] = {{std::numeric_limits<std::size_t>::max(), 1'048'576}, {10'240, 10'240}};
+  Run([&] {
+    fake::Memo& box = *backend.windows.at(1)->memos.at(0);
+    ui::TMemoLines& lines = KVR507ReadingsF1->meTmpDisplayFileRead->Lines;
+    for (const auto& c : cases) {
+      box.layoutLimit = c.layoutLimit;
+      lines.Insert(0, ">>" + std::string(c.wholeText, 'w') + "<<");
+      EXPECT_EQ(Box().front().size(), c.wholeText + 4) << c.layoutLimit;
+      lines.Insert(0, ">>" + std::string(c.wholeText + 1, 'w') + "<<");
+      EXPECT_TRUE(Box().front().ends_with(ui::kCutMarker)) << c.layoutLimit;
+    }
   });
 }
 

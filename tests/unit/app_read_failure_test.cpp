@@ -49,7 +49,6 @@ class ReadFailureTest : public testing::TestWithParam<ReadFailureCase>,
   void TearDown() override {
     KVR507f1 = nullptr;
     KVR507ReadingsF1 = nullptr;
-    ui::RequireDerivedFormResource = false;
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;

@@ -27,7 +27,6 @@ class ProgramFolder {
   ~ProgramFolder() {
     KVR507f1 = nullptr;
     KVR507ReadingsF1 = nullptr;
-    ui::RequireDerivedFormResource = false;
     std::filesystem::current_path(previous_);
   }
   ProgramFolder(const ProgramFolder&) = delete;
@@ -45,7 +44,6 @@ class ProgramFolder {
 
 // The program's start-up sequence up to Run, which the caller makes.
 inline void StartUp(ui::TApplication& application) {
-  ui::RequireDerivedFormResource = true;
   application.Initialize();
   application.CreateForm(KVR507f1);
   application.CreateForm(KVR507ReadingsF1);

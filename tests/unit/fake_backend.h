@@ -25,10 +25,10 @@ struct Memo : ui::native::Memo {
   void SetText(const std::string& value) override;
   int LineCount() const override;
   void InsertLine(int index, const std::string& line) override;
-  std::size_t LineLimit() const override { return lineLimit; }
+  std::size_t LayoutLimit() const override { return layoutLimit; }
   std::string text;
   Log edits;
-  std::size_t lineLimit = 1000;  // set by the test
+  std::size_t layoutLimit = 1000;  // set by the test
 };
 
 struct Window : ui::native::Window {

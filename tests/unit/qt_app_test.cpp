@@ -64,7 +64,6 @@ int VisibleWindows() {
 // by `answer` as soon as it shows.
 void StartWithMissingFile(QMessageBox::StandardButton answer) {
   EnterEmptyFolder();
-  ui::RequireDerivedFormResource = true;
   ui::Application.Initialize();
   When([] { return OpenBox() != nullptr; },
        [answer] {
@@ -83,7 +82,9 @@ void StartWithMissingFile(QMessageBox::StandardButton answer) {
 
 // The Qt box shows the longest reading whole: 1 MiB of text with its frame.
 TEST(QtProgramBox, ShowsTheLongestReadingWhole) {
-  EXPECT_EQ(ui::ShownLineLimit(ui::native::qt::QtMemo::kLineLimit), 1'048'580u);
+  EXPECT_EQ(
+      ui::ShownLineLimit(ui::qt::Memo::kLayoutLimit, kvr507::kPieceSize, kvr507::kFrameLength),
+      1'048'580u);
 }
 
 class QtProgramTest : public ::testing::Test {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using ui::native::Platform;
-
 // Qt would abort the process; the backend has to refuse cleanly instead.
 TEST(QtBackendStartTest, NoDisplayIsAnErrorNotACrash) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -37,7 +35,7 @@ TEST(QtBackendStartTest, NoDisplayIsAnErrorNotACrash) {
           unsetenv("XDG_RUNTIME_DIR");
           c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
           std::string error;
-          const bool started = Platform().Initialize("test", error);
+          const bool started = TestBackend().Initialize("test", error);
           std::fprintf(stderr, "[%s]\n", error.c_str());
           std::_Exit(started ? 1 : 7);
         },
@@ -59,21 +57,21 @@ struct CloseCounter : ui::native::WindowEvents {
 // Our windows refuse to close, which must not keep the loop from stopping.
 TEST_F(QtBackendTest, QuitLetsTheLoopHandleWhatIsWaitingThenReturns) {
   CloseCounter events;
-  auto window = Platform().CreateWindow(events);
+  auto window = TestBackend().CreateWindow(events);
   window->Show();
   bool waitingHandled = false;
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] { waitingHandled = true; });
-    Platform().Quit();
+    TestBackend().Quit();
   });
   QTimer::singleShot(3000, [] { QCoreApplication::exit(); });  // rather a failure than a hang
-  Platform().RunLoop();
+  TestBackend().RunLoop();
   EXPECT_TRUE(waitingHandled);
   EXPECT_EQ(events.closeRequested, 0);
 }
 
 TEST_F(QtBackendTest, ProgramFilePathIsTheRunningFile) {
-  const std::filesystem::path path = Platform().ProgramFilePath();
+  const std::filesystem::path path = TestBackend().ProgramFilePath();
   EXPECT_TRUE(path.is_absolute());
   EXPECT_EQ(path.filename(), "qt_backend_test");
   EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-using ui::native::qt::ChooseDisplay;
+using ui::qt::ChooseDisplay;
 
 // Environment variables set for one case; the old values come back after it.
 class Environment {

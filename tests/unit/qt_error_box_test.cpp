@@ -15,7 +15,6 @@
 namespace {
 
 using ui::native::ErrorBoxAnswer;
-using ui::native::Platform;
 
 const char kText[] =
     "File not found.\r\rPress OK to ignore and risk data corruption.\r"
@@ -32,7 +31,7 @@ ErrorBoxAnswer ShowAndAct(const std::function<void(QMessageBox&)>& act,
     act(*box);
   });
   poll.start(10);
-  return Platform().ShowErrorBox(caption, kText, "copied\ntext\n");
+  return TestBackend().ShowErrorBox(caption, kText, "copied\ntext\n");
 }
 
 class QtErrorBoxTest : public ::testing::Test {
@@ -118,7 +117,7 @@ TEST_F(QtErrorBoxTest, TimersTickWhileTheBoxIsOpen) {
       });
       answered = true;
     };
-    auto timer = Platform().CreateTimer([&] {
+    auto timer = TestBackend().CreateTimer([&] {
       if (++ticks == 1 && openedByTick) showBox();
     });
     timer->Start(10);

@@ -6,12 +6,18 @@
 #include <QCoreApplication>
 #include <string>
 
-#include "ui/native.h"
+#include "ui/qt/backend.h"
+
+// The test program's one backend, as the program has one; never destroyed.
+inline ui::native::Backend& TestBackend() {
+  static auto& backend = *ui::qt::MakeBackend().release();
+  return backend;
+}
 
 inline void StartQtBackend() {
   if (QCoreApplication::instance() != nullptr) return;
   std::string error;
-  ASSERT_TRUE(ui::native::Platform().Initialize("test", error)) << error;
+  ASSERT_TRUE(TestBackend().Initialize("test", error)) << error;
 }
 
 // Ends the backend once every test has run, as the program's Run ends it:
@@ -19,7 +25,7 @@ inline void StartQtBackend() {
 class QtBackendEnd final : public testing::Environment {
  public:
   void TearDown() override {
-    if (QCoreApplication::instance() != nullptr) ui::native::Platform().End();
+    if (QCoreApplication::instance() != nullptr) TestBackend().End();
   }
 };
 

@@ -21,7 +21,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using ui::native::Platform;
 using ui::native::Rect;
 
 struct EventLog : ui::native::WindowEvents {
@@ -33,7 +32,7 @@ struct EventLog : ui::native::WindowEvents {
 
 // A peer window together with the QWidget behind it, found by its caption.
 struct TestWindow {
-  explicit TestWindow(const std::string& caption) : window(Platform().CreateWindow(events)) {
+  explicit TestWindow(const std::string& caption) : window(TestBackend().CreateWindow(events)) {
     window->SetCaption(caption);
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->windowTitle() == QString::fromStdString(caption)) widget = top;
@@ -404,7 +403,7 @@ TEST_F(QtWindowTest, MemoBreaksWordsOnlyForARunWiderThanTheBox) {
 
 TEST_F(QtWindowTest, TimerTicksFromTheLoopUntilStopped) {
   int ticks = 0;
-  auto timer = Platform().CreateTimer([&] { ++ticks; });
+  auto timer = TestBackend().CreateTimer([&] { ++ticks; });
   timer->Start(10);
   EXPECT_EQ(ticks, 0);  // only a loop delivers ticks
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));

@@ -14,12 +14,8 @@ class CoreTest : public testing::Test {
     probe::onCreate = nullptr;
     probe::onActivate = nullptr;
     probe::onTimer = nullptr;
-    ui::RequireDerivedFormResource = false;
   }
-  void TearDown() override {
-    probe::log = nullptr;
-    ui::RequireDerivedFormResource = false;
-  }
+  void TearDown() override { probe::log = nullptr; }
 
   // The backend outlives the application, as in the program.
   fake::Backend backend;

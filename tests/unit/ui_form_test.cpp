@@ -72,20 +72,20 @@ TEST_F(CoreTest, TimerRunsOnlyWhileEnabledWithAnIntervalAndAHandler) {
   EXPECT_EQ(timer.intervalMs, 0);
 }
 
-TEST_F(CoreTest, AClassWithoutDefinitionFailsWhenADefinitionIsRequired) {
-  app.Initialize();
-  app.CaptureExceptions = false;
-  ui::RequireDerivedFormResource = true;
+TEST_F(CoreTest, AClassWithoutDefinitionFailsUnlessTheApplicationAllowsIt) {
+  ui::TApplication strict{backend, {.CaptureExceptions = false}};
+  strict.Initialize();
   TBareF1* bare = nullptr;
-  EXPECT_THROW(app.CreateForm(bare), std::runtime_error);
+  EXPECT_THROW(strict.CreateForm(bare), std::runtime_error);
   EXPECT_EQ(bare, nullptr);
-  EXPECT_EQ(app.MainForm(), nullptr);
+  EXPECT_EQ(strict.MainForm(), nullptr);
   EXPECT_TRUE(backend.windows.empty());
 
-  ui::RequireDerivedFormResource = false;
-  app.CreateForm(bare);
+  ui::TApplication lenient{backend, {.RequireDerivedFormResource = false}};
+  lenient.Initialize();
+  lenient.CreateForm(bare);
   EXPECT_NE(bare, nullptr);
-  EXPECT_EQ(app.MainForm(), bare);
+  EXPECT_EQ(lenient.MainForm(), bare);
 }
 
 // With exceptions captured, a window that cannot be made is reported in the
@@ -94,15 +94,16 @@ TEST_F(CoreTest, AWindowThatCannotBeMadeEndsInTheErrorBox) {
   const struct {
     const char* name;
     std::function<void(fake::Backend&)> arrange;
+    bool bare;  // a window class without a definition
     const char* message;
   } cases[] = {
-      {"no definition", [](fake::Backend&) { ui::RequireDerivedFormResource = true; },
+      {"no definition", [](fake::Backend&) {}, true,
        "Window class TBareF1 has no window definition."},
       {"window refused",
-       [](fake::Backend& fake) { fake.refuseWindow = "Cannot create a window: No memory"; },
+       [](fake::Backend& fake) { fake.refuseWindow = "Cannot create a window: No memory"; }, false,
        "Cannot create a window: No memory."},
       {"timer refused",
-       [](fake::Backend& fake) { fake.refuseTimer = "Cannot start a timer: No memory"; },
+       [](fake::Backend& fake) { fake.refuseTimer = "Cannot start a timer: No memory"; }, false,
        "Cannot start a timer: No memory."},
   };
   for (const auto& c : cases) {
@@ -115,7 +116,7 @@ TEST_F(CoreTest, AWindowThatCannotBeMadeEndsInTheErrorBox) {
               return answer;
             };
             app.Initialize();
-            if (ui::RequireDerivedFormResource) {
+            if (c.bare) {
               TBareF1* bare = nullptr;
               app.CreateForm(bare);
             } else {
@@ -141,10 +142,10 @@ TEST_F(CoreTest, AFailingCreationHandlerIsReportedAndTheConstructionGoesOn) {
 }
 
 TEST_F(CoreTest, WithoutCaptureAFailingCreationHandlerLeavesCreateForm) {
-  app.Initialize();
-  app.CaptureExceptions = false;
+  ui::TApplication uncaptured{backend, {.CaptureExceptions = false}};
+  uncaptured.Initialize();
   probe::onCreate = [](TProbeF1&) { throw std::runtime_error("boom"); };
-  EXPECT_THROW(app.CreateForm(first), std::runtime_error);
+  EXPECT_THROW(uncaptured.CreateForm(first), std::runtime_error);
   EXPECT_EQ(first, nullptr);
   EXPECT_TRUE(backend.boxes.empty());
 }

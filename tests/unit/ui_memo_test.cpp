@@ -1,6 +1,7 @@
 // The lines of a text box act on whatever it holds, typed text included.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "ui/display_text.h"
@@ -33,7 +34,8 @@ TEST_F(MemoTest, InsertPutsTheLineInFrontOfTypedTextOneLineAtATime) {
 // The box's limit, with the program's frame, holds for every way in; what
 // fits stays whole.
 TEST_F(MemoTest, ALineLongerThanTheBoxShowsIsCutWithTheMarker) {
-  box->lineLimit = 12;
+  box->layoutLimit = 12;
+  first->meText->SetLineShape(64, 4);
   box->text = "";
   const std::string marker(ui::kCutMarker);
   lines().Insert(0, "0123456789abcdef");
@@ -46,12 +48,28 @@ TEST_F(MemoTest, ALineLongerThanTheBoxShowsIsCutWithTheMarker) {
 // A box that lays out more than the program's longest text shows that text
 // with its frame whole, and cuts only what is longer still.
 TEST_F(MemoTest, ABoxOfMoreRoomThanTheProgramsLongestLineCutsAtThatLine) {
-  box->lineLimit = 1000;
+  box->layoutLimit = 1000;
+  first->meText->SetLineShape(64, 4);
   box->text = "";
   const std::string whole(64 + 4, 'w');
   lines().Insert(0, whole);
   lines().Insert(0, whole + "x");
   EXPECT_EQ(box->text, std::string(62, 'w') + std::string(ui::kCutMarker) + "\n" + whole);
+}
+
+// Where the program states nothing, the box's own limit holds; a frame added
+// to a box without a limit of its own leaves it without one.
+TEST_F(MemoTest, WithoutTheProgramsLinesStatedTheBoxsOwnLimitHolds) {
+  box->layoutLimit = 12;
+  box->text = "";
+  lines().Insert(0, std::string(12, 'a'));
+  lines().Insert(0, std::string(13, 'b'));
+  EXPECT_EQ(box->text, "bbbbbb" + std::string(ui::kCutMarker) + "\n" + std::string(12, 'a'));
+
+  box->layoutLimit = std::numeric_limits<std::size_t>::max();
+  first->meText->SetLineShape(std::numeric_limits<std::size_t>::max(), 4);
+  lines().Assign({std::string(100'000, 'c')});
+  EXPECT_EQ(box->text.size(), 100'000u);
 }
 
 TEST_F(MemoTest, AnIndexOutsideTheBoxThrowsAndChangesNothing) {

@@ -2,12 +2,6 @@
 
 #include <string>
 
-#include "ui/memo.h"
-
-// The probe's program puts lines of up to 64 bytes of text into its box,
-// in a frame of 4.
-const ui::ProgramLines ui::kProgramLines{.longestText = 64, .frame = 4};
-
 namespace {
 
 using namespace std::string_literals;

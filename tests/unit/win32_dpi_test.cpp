@@ -311,9 +311,9 @@ TEST(Win32Dpi, TheSystemGivenToTheBackendIsTheOneItAsks) {
   system.getDpiForWindow = GivenDpi;
   system.adjustWindowRectExForDpi = GivenFrame;
   system.systemParametersInfoForDpi = GivenMetrics;
-  ui::win32::Backend backend = win32_test::BackendOn(system);
+  const auto backend = win32_test::BackendOn(system);
   EventCounter events;
-  auto window = backend.CreateWindow(events);
+  auto window = backend->CreateWindow(events);
   window->SetCaption("DpiGiven");
   window->SetClientRect(Designed().mainClient);
   auto memo = window->CreateMemo(Designed().memo);

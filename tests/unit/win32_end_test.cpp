@@ -28,7 +28,6 @@ int main() {
   std::filesystem::current_path(folder);
   std::ofstream("KVR507datafile.txt") << "a\nb\nc\n";
 
-  ui::RequireDerivedFormResource = true;
   ui::Application.Initialize();
   ui::Application.CreateForm(KVR507f1);
   ui::Application.CreateForm(KVR507ReadingsF1);

@@ -128,12 +128,12 @@ TEST_F(Win32ErrorBox, DisablesEveryWindowOfTheProgramWhileItIsUp) {
 // on Windows the box's own copy is left alone.
 TEST_F(Win32ErrorBox, CtrlCPutsTheCopyTextOnTheClipboardOnlyUnderWine) {
   for (const bool underWine : {true, false}) {
-    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    const auto backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
     ::CloseClipboard();
     ticksWithBox_ = 0;
-    EXPECT_EQ(CopiedByCtrlC(backend) == L"kvr507 \u00E4\r\ncopied\r\n", underWine) << underWine;
+    EXPECT_EQ(CopiedByCtrlC(*backend) == L"kvr507 \u00E4\r\ncopied\r\n", underWine) << underWine;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "ui/native.h"
 #include "ui/win32/backend.h"
@@ -27,7 +28,7 @@ inline ui::win32::System TestedSystem() {
 // The backend of the tests, initialised once per process, as the program
 // does: it registers the window class that every backend's windows use.
 inline ui::native::Backend& Backend() {
-  static auto& backend = *new ui::win32::Backend(TestedSystem());
+  static auto& backend = *ui::win32::MakeBackend(TestedSystem()).release();
   static const bool initialized = [] {
     std::string error;
     const bool ok = backend.Initialize("test", error);
@@ -40,9 +41,9 @@ inline ui::native::Backend& Backend() {
 
 // A backend on `system`, for its windows, timers and boxes; its windows are
 // of the class the tests' own backend registered.
-inline ui::win32::Backend BackendOn(const ui::win32::System& system) {
+inline std::unique_ptr<ui::native::Backend> BackendOn(const ui::win32::System& system) {
   Backend();
-  return ui::win32::Backend(system);
+  return ui::win32::MakeBackend(system);
 }
 
 // The system the tests run on, taken as Windows (false) or wine (true).

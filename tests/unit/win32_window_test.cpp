@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/kvr507u1.h"
 #include "ui/display_text.h"
 #include "ui/memo.h"
 #include "win32_support.h"
@@ -162,10 +163,10 @@ TEST(Win32Window, FocusArrivesOnceInEachShownWindow) {
 // cannot be lost when the user moves on before a settle would be over.
 TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
   for (const bool underWine : {false, true}) {
-    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    const auto backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     const wchar_t* const caption = underWine ? L"AtOnceUnderWine" : L"AtOnceOnWindows";
     EventCounter events;
-    auto window = backend.CreateWindow(events);
+    auto window = backend->CreateWindow(events);
     window->SetCaption(underWine ? "AtOnceUnderWine" : "AtOnceOnWindows");
     window->Show();
     EXPECT_EQ(events.focusArrived, 1) << "under wine: " << underWine;
@@ -177,12 +178,12 @@ TEST(Win32Window, TheActivationOfShowIsReportedDuringShow) {
 // wine's once its bursts of them are over.
 TEST(Win32Window, AnActivationFromTheLoopIsReportedAtOnceOnlyOnWindows) {
   for (const bool underWine : {false, true}) {
-    ui::win32::Backend backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
+    const auto backend = win32_test::BackendOn(win32_test::UnderWine(underWine));
     EventCounter firstEvents;
     EventCounter secondEvents;
-    auto first = backend.CreateWindow(firstEvents);
+    auto first = backend->CreateWindow(firstEvents);
     first->SetCaption("FromTheLoopFirst");
-    auto second = backend.CreateWindow(secondEvents);
+    auto second = backend->CreateWindow(secondEvents);
     second->SetCaption("FromTheLoopSecond");
     first->Show();
     second->Show();
@@ -298,7 +299,8 @@ TEST_F(Win32Memo, IsAWrappingEditableMultiLineEditWithoutScrollBars) {
 // What the program's box shows of a reading under wine within a tick: 10 KiB
 // of text with its frame.
 TEST_F(Win32Memo, ShowsAReadingOf10KiBWhole) {
-  EXPECT_EQ(ui::ShownLineLimit(memo_->LineLimit()), 10'244u);
+  EXPECT_EQ(ui::ShownLineLimit(memo_->LayoutLimit(), kvr507::kPieceSize, kvr507::kFrameLength),
+            10'244u);
 }
 
 TEST_F(Win32Memo, LinesAreWhatLineEndsSeparateHoweverTheyWrap) {

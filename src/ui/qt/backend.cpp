@@ -1,5 +1,5 @@
-// The Qt backend: the application object, the message loop and the factories
-// of the peers.
+#include "ui/qt/backend.h"
+
 #include <malloc.h>
 #include <QApplication>
 #include <QFont>
@@ -7,18 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/native.h"
 #include "ui/qt/display.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/timer.h"
 #include "ui/qt/window.h"
 
-namespace ui::native {
-namespace qt {
+namespace ui::qt {
 namespace {
 
 // The sizes a window manager shows in title bars and task switchers. Qt
@@ -32,7 +29,7 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
-class QtBackend final : public Backend {
+class Backend final : public native::Backend {
  public:
   bool Initialize(const std::string& title, std::string& error) override {
     std::string platform;
@@ -68,12 +65,12 @@ class QtBackend final : public Backend {
     return true;
   }
 
-  std::unique_ptr<Window> CreateWindow(WindowEvents& events) override {
-    return std::make_unique<QtWindow>(events);
+  std::unique_ptr<native::Window> CreateWindow(native::WindowEvents& events) override {
+    return std::make_unique<Window>(events);
   }
 
-  std::unique_ptr<Timer> CreateTimer(std::function<void()> tick) override {
-    return std::make_unique<QtTimer>(std::move(tick));
+  std::unique_ptr<native::Timer> CreateTimer(std::function<void()> tick) override {
+    return std::make_unique<Timer>(std::move(tick));
   }
 
   void RunLoop() override { QApplication::exec(); }
@@ -86,8 +83,8 @@ class QtBackend final : public Backend {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
 
-  ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
-                              const std::string& copyText) override {
+  native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                      const std::string& copyText) override {
     return qt::ShowErrorBox(caption, text, copyText);
   }
 
@@ -107,11 +104,13 @@ class QtBackend final : public Backend {
 };
 
 }  // namespace
-}  // namespace qt
 
-Backend& Platform() {
-  static qt::QtBackend& backend = *new qt::QtBackend;
-  return backend;
-}
+std::unique_ptr<native::Backend> MakeBackend() { return std::make_unique<Backend>(); }
+
+}  // namespace ui::qt
+
+namespace ui::native {
+
+std::unique_ptr<Backend> MakeBackend() { return qt::MakeBackend(); }
 
 }  // namespace ui::native

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <cstring>
 
-namespace ui::native::qt {
+namespace ui::qt {
 namespace {
 
 void AddReason(std::string& error, const std::string& reason) {
@@ -120,4 +120,4 @@ bool ChooseDisplay(std::string& platform, std::string& error) {
   return true;
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ui::native::qt {
+namespace ui::qt {
 
 // Sets `platform` to the platform plugin Qt is to load: "xcb" whenever an X
 // display answers, on a Wayland desktop too (XWayland), since only there do
@@ -14,4 +14,4 @@ namespace ui::native::qt {
 // display.
 bool ChooseDisplay(std::string& platform, std::string& error);
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

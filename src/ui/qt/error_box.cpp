@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
-                            const std::string& copyText) {
+native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                    const std::string& copyText) {
   const QString title = QString::fromStdString(caption);
   QString body = QString::fromStdString(text);
   body.replace(u'\r', u'\n');
@@ -27,7 +27,7 @@ ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
     QGuiApplication::clipboard()->setText(QString::fromStdString(copyText));
   });
 
-  return box.exec() == QMessageBox::Ok ? ErrorBoxAnswer::Ok : ErrorBoxAnswer::Other;
+  return box.exec() == QMessageBox::Ok ? native::ErrorBoxAnswer::Ok : native::ErrorBoxAnswer::Other;
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -5,9 +5,9 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
-                            const std::string& copyText);
+native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                    const std::string& copyText);
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

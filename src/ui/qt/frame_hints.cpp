@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ui::native::qt {
+namespace ui::qt {
 namespace {
 
 // The Motif window manager hints, as the managers read them.
@@ -106,4 +106,4 @@ void KeepFrameHints(QWidget& window, bool systemMenu, bool minimize, bool maximi
   WriterOf(window).Set(HintsFor(systemMenu, minimize, maximize));
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace ui::native::qt {
+namespace ui::qt {
 
 // Asks for border, resize handles and title, plus the window menu with close
 // and the minimise and maximise buttons as given, in _MOTIF_WM_HINTS.
@@ -14,4 +14,4 @@ namespace ui::native::qt {
 // made or shown. Does nothing off X.
 void KeepFrameHints(QWidget& window, bool systemMenu, bool minimize, bool maximize);
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -6,12 +6,12 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-class QtLabel final : public Label {
+class Label final : public native::Label {
  public:
-  QtLabel(QWidget& window, const Rect& place);
-  ~QtLabel() override;
+  Label(QWidget& window, const native::Rect& place);
+  ~Label() override;
   void SetText(const std::string& text) override;
 
  private:
@@ -20,4 +20,4 @@ class QtLabel final : public Label {
   QPointer<QLabel> label_;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -9,7 +9,7 @@
 
 #include "ui/qt/wrapping_layout.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 namespace {
 
 // The selected text as Qt's own copy gives it as plain text: a line end
@@ -96,7 +96,7 @@ class MemoEdit final : public QPlainTextEdit {
 
 }  // namespace
 
-QtMemo::QtMemo(QWidget& window, const Rect& place) : edit_(new MemoEdit(&window)) {
+Memo::Memo(QWidget& window, const native::Rect& place) : edit_(new MemoEdit(&window)) {
   edit_->setGeometry(place.left, place.top, place.width, place.height);
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // The layout breaks a run wider than the box anywhere.
@@ -107,14 +107,14 @@ QtMemo::QtMemo(QWidget& window, const Rect& place) : edit_(new MemoEdit(&window)
   edit_->show();
 }
 
-QtMemo::~QtMemo() { delete edit_; }
+Memo::~Memo() { delete edit_; }
 
 // Replacing the document puts the cursor at its start and the view at the top.
-void QtMemo::SetText(const std::string& text) {
+void Memo::SetText(const std::string& text) {
   if (edit_ != nullptr) edit_->setPlainText(QString::fromStdString(text));
 }
 
-int QtMemo::LineCount() const {
+int Memo::LineCount() const {
   if (edit_ == nullptr) return 0;
   const QTextDocument* document = edit_->document();
   return document->isEmpty() ? 0 : document->blockCount();
@@ -124,7 +124,7 @@ int QtMemo::LineCount() const {
 // with the text after the insertion by itself, and the view keeps its place.
 // The edit block keeps Qt from placing this cursor in the line after the
 // insertion, which would lay that line out again.
-void QtMemo::InsertLine(int index, const std::string& line) {
+void Memo::InsertLine(int index, const std::string& line) {
   if (edit_ == nullptr) return;
   QTextDocument* document = edit_->document();
   QString text = QString::fromStdString(line);
@@ -145,4 +145,4 @@ void QtMemo::InsertLine(int index, const std::string& line) {
   document->setUndoRedoEnabled(true);
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -8,24 +8,24 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-class QtMemo final : public Memo {
+class Memo final : public native::Memo {
  public:
-  QtMemo(QWidget& window, const Rect& place);
-  ~QtMemo() override;
+  Memo(QWidget& window, const native::Rect& place);
+  ~Memo() override;
   void SetText(const std::string& text) override;
   int LineCount() const override;
   void InsertLine(int index, const std::string& line) override;
-  std::size_t LineLimit() const override { return kLineLimit; }
+  std::size_t LayoutLimit() const override { return kLayoutLimit; }
 
   // None of its own: the layout takes time linear in a line's length, 0.3
   // to 0.4 s for a line of 1 MiB.
-  static constexpr std::size_t kLineLimit = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t kLayoutLimit = std::numeric_limits<std::size_t>::max();
 
  private:
   // Deleted with its window, if that goes first; then the memo does nothing.
   QPointer<QPlainTextEdit> edit_;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <utility>
 
-namespace ui::native::qt {
+namespace ui::qt {
 
 // Any event loop of the thread delivers the timeouts, a modal box's as well,
 // and a QTimer never queues up the ticks it missed while the thread was busy.
@@ -11,7 +11,7 @@ namespace ui::native::qt {
 // being handled, so a box opened by a tick would stop its clock: the tick runs
 // as a posted call instead, once the timeout has returned. A tick posted just
 // before Stop is dropped with the stop.
-QtTimer::QtTimer(std::function<void()> tick) : timer_(new QTimer(QCoreApplication::instance())) {
+Timer::Timer(std::function<void()> tick) : timer_(new QTimer(QCoreApplication::instance())) {
   QObject::connect(
       timer_, &QTimer::timeout, timer_,
       [this, tick = std::move(tick)] {
@@ -20,14 +20,14 @@ QtTimer::QtTimer(std::function<void()> tick) : timer_(new QTimer(QCoreApplicatio
       Qt::QueuedConnection);
 }
 
-QtTimer::~QtTimer() { delete timer_; }
+Timer::~Timer() { delete timer_; }
 
-void QtTimer::Start(int intervalMs) {
+void Timer::Start(int intervalMs) {
   if (timer_ != nullptr) timer_->start(intervalMs);
 }
 
-void QtTimer::Stop() {
+void Timer::Stop() {
   if (timer_ != nullptr) timer_->stop();
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

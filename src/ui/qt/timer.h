@@ -7,12 +7,12 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-class QtTimer final : public Timer {
+class Timer final : public native::Timer {
  public:
-  explicit QtTimer(std::function<void()> tick);
-  ~QtTimer() override;
+  explicit Timer(std::function<void()> tick);
+  ~Timer() override;
   void Start(int intervalMs) override;
   void Stop() override;
 
@@ -22,4 +22,4 @@ class QtTimer final : public Timer {
   QPointer<QTimer> timer_;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

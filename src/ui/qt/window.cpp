@@ -11,13 +11,13 @@
 #include "ui/qt/label.h"
 #include "ui/qt/memo.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 namespace {
 
 // The widget itself: it reports activations and close requests.
 class Surface final : public QWidget {
  public:
-  explicit Surface(WindowEvents& events) : events_(events) {}
+  explicit Surface(native::WindowEvents& events) : events_(events) {}
 
  protected:
   bool event(QEvent* event) override {
@@ -32,7 +32,7 @@ class Surface final : public QWidget {
   }
 
  private:
-  WindowEvents& events_;
+  native::WindowEvents& events_;
 };
 
 // A window manager ignores a request to activate a window it has not mapped
@@ -89,27 +89,27 @@ class Activation final : public QObject {
 // 65534 x 65534. With a base of 0 x 0 every manager reads the size given;
 // only the native window takes it, so that window is made here. Size hints
 // are the X window manager's: other platforms have none.
-QtWindow::QtWindow(WindowEvents& events) : widget_(new Surface(events)) {
+Window::Window(native::WindowEvents& events) : widget_(new Surface(events)) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   widget_->winId();
   widget_->windowHandle()->setBaseSize(QSize(0, 0));
 }
 
-QtWindow::~QtWindow() { delete widget_; }
+Window::~Window() { delete widget_; }
 
-void QtWindow::SetCaption(const std::string& caption) {
+void Window::SetCaption(const std::string& caption) {
   if (widget_ == nullptr) return;
   widget_->setWindowTitle(QString::fromStdString(caption));
 }
 
 // For a top-level widget the geometry is that of the client area; setting it
 // also keeps the window manager from choosing a place of its own.
-void QtWindow::SetClientRect(const Rect& rect) {
+void Window::SetClientRect(const native::Rect& rect) {
   if (widget_ == nullptr) return;
   widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
-void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
+void Window::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   if (widget_ == nullptr) return;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (systemMenu) {
@@ -130,28 +130,28 @@ void QtWindow::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
 // focusNew off, KWin's focus-stealing prevention), so the activation is
 // asked for, with the time of the program's latest X event, as managers
 // require of a program's request.
-void QtWindow::Show() {
+void Window::Show() {
   if (widget_ == nullptr) return;
   if (widget_->isVisible()) widget_->raise();
   widget_->show();
   Activation::Instance().AskFor(*widget_);
 }
 
-void QtWindow::Hide() {
+void Window::Hide() {
   if (widget_ != nullptr) widget_->hide();
 }
 
-QWidget& QtWindow::Parent() const {
+QWidget& Window::Parent() const {
   if (widget_ == nullptr) throw std::runtime_error("Cannot create a control: its window is gone");
   return *widget_;
 }
 
-std::unique_ptr<Label> QtWindow::CreateLabel(const Rect& place) {
-  return std::make_unique<QtLabel>(Parent(), place);
+std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
+  return std::make_unique<Label>(Parent(), place);
 }
 
-std::unique_ptr<Memo> QtWindow::CreateMemo(const Rect& place) {
-  return std::make_unique<QtMemo>(Parent(), place);
+std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
+  return std::make_unique<Memo>(Parent(), place);
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

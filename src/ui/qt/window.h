@@ -6,20 +6,20 @@
 
 #include "ui/native.h"
 
-namespace ui::native::qt {
+namespace ui::qt {
 
-class QtWindow final : public Window {
+class Window final : public native::Window {
  public:
-  explicit QtWindow(WindowEvents& events);
-  ~QtWindow() override;
+  explicit Window(native::WindowEvents& events);
+  ~Window() override;
 
   void SetCaption(const std::string& caption) override;
-  void SetClientRect(const Rect& rect) override;
+  void SetClientRect(const native::Rect& rect) override;
   void SetBorderIcons(bool systemMenu, bool minimize, bool maximize) override;
   void Show() override;
   void Hide() override;
-  std::unique_ptr<Label> CreateLabel(const Rect& place) override;
-  std::unique_ptr<Memo> CreateMemo(const Rect& place) override;
+  std::unique_ptr<native::Label> CreateLabel(const native::Rect& place) override;
+  std::unique_ptr<native::Memo> CreateMemo(const native::Rect& place) override;
 
  private:
   QWidget& Parent() const;
@@ -28,4 +28,4 @@ class QtWindow final : public Window {
   QPointer<QWidget> widget_;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

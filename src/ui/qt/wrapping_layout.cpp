@@ -8,7 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
-namespace ui::native::qt {
+namespace ui::qt {
 namespace {
 
 // Qt may break a line inside a stretch without spaces too (after a hyphen,
@@ -107,4 +107,4 @@ bool WrappingLayout::HoldsRunWiderThanALine(const QTextBlock& block) const {
   return false;
 }
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace ui::native::qt {
+namespace ui::qt {
 
 // Qt's word-or-anywhere wrap takes time quadratic in the length of a run
 // that has no break in it. Here a block wraps at word boundaries, and only a
@@ -30,4 +30,4 @@ class WrappingLayout final : public QPlainTextDocumentLayout {
   bool switching_ = false;
 };
 
-}  // namespace ui::native::qt
+}  // namespace ui::qt

@@ -1,14 +1,33 @@
 #include "ui/win32/backend.h"
 
-#include <memory>
-
 #include "ui/win32/error_box.h"
+#include "ui/win32/gui_font.h"
 #include "ui/win32/timer.h"
 #include "ui/win32/unicode.h"
 #include "ui/win32/window.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
+namespace {
+
+class Backend final : public native::Backend {
+ public:
+  explicit Backend(const System& system) : system_(system), fonts_(system_) {}
+
+  bool Initialize(const std::string& title, std::string& error) override;
+  std::unique_ptr<native::Window> CreateWindow(native::WindowEvents& events) override;
+  std::unique_ptr<native::Timer> CreateTimer(std::function<void()> tick) override;
+  void RunLoop() override;
+  void Quit() override;
+  native::ErrorBoxAnswer ShowErrorBox(const std::string& caption, const std::string& text,
+                                      const std::string& copyText) override;
+  std::string ProgramFilePath() override;
+  void End() override;
+
+ private:
+  const System system_;
+  GuiFonts fonts_;
+};
 
 bool Backend::Initialize(const std::string&, std::string& error) {
   // With the manifest this loads version 6 of the common controls.
@@ -59,13 +78,16 @@ std::string Backend::ProgramFilePath() {
 
 void Backend::End() { Window::UnregisterClass(); }
 
+}  // namespace
+
+std::unique_ptr<native::Backend> MakeBackend(const System& system) {
+  return std::make_unique<Backend>(system);
+}
+
 }  // namespace ui::win32
 
 namespace ui::native {
 
-Backend& Platform() {
-  static win32::Backend& backend = *new win32::Backend(win32::DetectSystem());
-  return backend;
-}
+std::unique_ptr<Backend> MakeBackend() { return win32::MakeBackend(win32::DetectSystem()); }
 
 }  // namespace ui::native

@@ -22,8 +22,8 @@ SIZE TextSize(HWND hwnd, const std::wstring& text, HFONT font) {
 
 }  // namespace
 
-Label::Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts)
-    : fonts_(fonts), left_(place.left), top_(place.top), dpi_(dpi) {
+Label::Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts, const System& system)
+    : fonts_(fonts), system_(system), left_(place.left), top_(place.top), dpi_(dpi) {
   const native::Rect shown = Scaled(place, dpi);
   // SS_NOPREFIX: an "&" is shown, not taken as a mnemonic.
   hwnd_ = ::CreateWindowExW(
@@ -40,13 +40,12 @@ void Label::SetText(const std::string& text) {
   text_ = Widen(text);
   ::SetWindowTextW(hwnd_, text_.c_str());
   Fit();
-  // On screen before the caller goes on: a tick sets the count, then reads
-  // and shows a reading, which under wine can take longer than the clock's
-  // interval, and wine puts a window's drawing on the display only when its
-  // thread waits for messages, which back-to-back ticks never do. A wait of
-  // no time is one; on Windows it returns at once.
+  // Drawn before the caller goes on: a tick sets the count, then reads and
+  // shows a reading, which can take longer than the clock's interval.
   ::UpdateWindow(hwnd_);
-  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  // Wine puts a window's drawing on the display only when its thread waits
+  // for messages, which back-to-back ticks never do; a wait of no time is one.
+  if (system_.underWine) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 void Label::DpiChanged(int dpi) {

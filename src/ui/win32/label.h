@@ -6,6 +6,7 @@
 #include "ui/native.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gui_font.h"
+#include "ui/win32/system.h"
 #include "ui/win32/windows_api.h"
 
 namespace ui::win32 {
@@ -13,7 +14,7 @@ namespace ui::win32 {
 class Label final : public native::Label, private FollowsDpi {
  public:
   // `place` is in design pixels, shown at `dpi`.
-  Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts);
+  Label(HWND parent, const native::Rect& place, int dpi, GuiFonts& fonts, const System& system);
   ~Label() override;
   Label(const Label&) = delete;
   Label& operator=(const Label&) = delete;
@@ -26,6 +27,7 @@ class Label final : public native::Label, private FollowsDpi {
   void Fit();
 
   GuiFonts& fonts_;
+  const System& system_;
   HWND hwnd_;
   int left_;
   int top_;

@@ -21,12 +21,12 @@ class Memo final : public native::Memo, private FollowsDpi {
   void SetText(const std::string& text) override;
   int LineCount() const override;
   void InsertLine(int index, const std::string& line) override;
-  std::size_t LineLimit() const override { return kLineLimit; }
+  std::size_t LayoutLimit() const override { return kLayoutLimit; }
 
   // Wine's EDIT wraps a line without spaces in time that grows faster than
   // its length (0.65 s for 10 KiB, 0.9 s for 10.25 KiB, 6 s for 32 KB): 10 KiB
   // keeps a tick within a second there.
-  static constexpr std::size_t kLineLimit = 10u << 10;
+  static constexpr std::size_t kLayoutLimit = 10u << 10;
 
  private:
   void DpiChanged(int dpi) override;

@@ -2,7 +2,12 @@
 // construction so that a test can give its own: the per-window DPI functions
 // of Windows 10, which Windows 7 and 8.1 lack, and whether wine runs it.
 // Wine differs from Windows in places; a workaround for wine asks
-// `underWine` first, so that it never changes the program on Windows.
+// `underWine` first, so that it never changes the program on Windows: the
+// activations held back until wine's bursts are over (window.cpp), the
+// label's wait for messages (label.cpp), the error box's own Ctrl+C
+// (error_box.cpp). One limit holds on both, since only wine's cost is
+// measured: the text box's layout limit (memo.h), set by how slowly wine's
+// EDIT wraps a long line; on Windows it shows the same readings as under wine.
 #pragma once
 
 #include "ui/win32/windows_api.h"

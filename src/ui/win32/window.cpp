@@ -105,7 +105,7 @@ void Window::Show() {
 void Window::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
 
 std::unique_ptr<native::Label> Window::CreateLabel(const native::Rect& place) {
-  return std::make_unique<Label>(hwnd_, place, dpi_, fonts_);
+  return std::make_unique<Label>(hwnd_, place, dpi_, fonts_, system_);
 }
 
 std::unique_ptr<native::Memo> Window::CreateMemo(const native::Rect& place) {
