@@ -1,4 +1,5 @@
-// The operating-system seam of the text-file layer: open exclusively and read.
+// The operating-system seam of the text-file layer: open exclusively, read,
+// and tell a source that may have no data yet from a regular file.
 // One implementation is linked into each build; errors are reported in the
 // Windows numbering that the result-code mapping speaks.
 #pragma once

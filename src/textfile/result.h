@@ -24,7 +24,8 @@ class EInOutError : public Exception {
 
 // The codes with a name: success and the input/output set, each of which the
 // check raises as an EInOutError with its message. Any other code is an
-// operating-system error, as ResultFromOsError maps it.
+// operating-system error, as ResultFromOsError maps it. No operation here
+// gives 100, 102, 105 or 106; they belong to the set all the same.
 namespace result {
 inline constexpr int kSuccess = 0;
 inline constexpr int kFileNotFound = 2;

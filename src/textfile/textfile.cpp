@@ -70,7 +70,7 @@ constexpr int kNoDataYet = -1;
 
 int Reported(int result) { return result == kNoDataYet ? 0 : result; }
 
-// Reads of a regular file that reports no data, within one refill.
+// How often one refill reads a regular file that reports no data.
 constexpr int kReadAttempts = 3;
 
 // One operating-system read into the buffer in use. "No data" means no data
@@ -78,7 +78,7 @@ constexpr int kReadAttempts = 3;
 // data, so from it "no data" is a passing fault of the system: it is read
 // again at once, but only a few times, so that a file that keeps refusing
 // cannot hold up the tick, and then it is a failed read.
-std::uint32_t ReadSource(Text& file, std::uint32_t& count) {
+std::uint32_t ReadSource(const Text& file, std::uint32_t& count) {
   std::uint32_t error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
   for (int attempt = 1;
        attempt < kReadAttempts && error == os::kErrorNoData && !os::CanHaveNoDataYet(file.handle);

@@ -24,7 +24,7 @@ struct ReadsCase {
   std::size_t maxLength;
   // What the reads give, each text whole; a failed read as "<result>".
   std::vector<std::string> expected;
-  Source source = Source::kFifo;
+  Source source = Source::kFifo;  // where a refill may find no data yet
 };
 
 void PrintTo(const ReadsCase& c, std::ostream* out) { *out << c.name; }
