@@ -26,7 +26,7 @@ std::string DisplayText(std::string_view bytes) {
       ++i;
       continue;
     }
-    if (byte < 0x80) {  // the common case, without a call
+    if (byte < 0x80) {  // ASCII, the common case, as it is
       shown += bytes[i];
       ++i;
       continue;

@@ -23,7 +23,13 @@ struct Character {
   std::uint8_t high = 0xBF;
 
   // Whether `byte` continues the character correctly; if so, takes it.
-  bool Continues(std::uint8_t byte);
+  bool Continues(std::uint8_t byte) {
+    if (missing == 0 || byte < low || byte > high) return false;
+    --missing;
+    low = 0x80;
+    high = 0xBF;
+    return true;
+  }
 };
 
 // Sets `character` to the one `lead` begins (ASCII is whole at once), or
@@ -31,7 +37,24 @@ struct Character {
 // F5..FF. The range of the first continuation byte leaves out overlongs,
 // surrogates and values above U+10FFFF, so that they break at their second
 // byte.
-bool Begin(std::uint8_t lead, Character& character);
+inline bool Begin(std::uint8_t lead, Character& character) {
+  character = Character{};
+  if (lead < 0x80) return true;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    character.missing = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    character.missing = 2;
+    if (lead == 0xE0) character.low = 0xA0;   // below: overlong
+    if (lead == 0xED) character.high = 0x9F;  // above: a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    character.missing = 3;
+    if (lead == 0xF0) character.low = 0x90;   // below: overlong
+    if (lead == 0xF4) character.high = 0x8F;  // above: past U+10FFFF
+  } else {
+    return false;
+  }
+  return true;
+}
 
 // What `text` (not empty) starts with: a whole character, or else the longest
 // start of one that the next byte breaks or the end of the text cuts short,
@@ -40,7 +63,16 @@ struct Sequence {
   std::size_t length;
   bool whole;
 };
-Sequence FirstSequence(std::string_view text);
+inline Sequence FirstSequence(std::string_view text) {
+  Character character;
+  if (!Begin(static_cast<std::uint8_t>(text[0]), character)) return {1, false};
+  std::size_t length = 1;
+  while (character.missing > 0 && length < text.size() &&
+         character.Continues(static_cast<std::uint8_t>(text[length]))) {
+    ++length;
+  }
+  return {length, character.missing == 0};
+}
 
 // A character that a text begins at its end but does not complete.
 struct OpenCharacter : Character {
