@@ -73,30 +73,29 @@ int Reported(int result) { return result == kNoDataYet ? 0 : result; }
 // How often one refill reads a regular file that reports no data.
 constexpr int kReadAttempts = 3;
 
-// One operating-system read into the buffer in use. "No data" means no data
-// yet only where a source can get more later; a regular file has all its
-// data, so from it "no data" is a passing fault of the system: it is read
-// again at once, but only a few times, so that a file that keeps refusing
-// cannot hold up the tick, and then it is a failed read.
-std::uint32_t ReadSource(const Text& file, std::uint32_t& count) {
-  std::uint32_t error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
-  for (int attempt = 1;
-       attempt < kReadAttempts && error == os::kErrorNoData && !os::CanHaveNoDataYet(file.handle);
-       ++attempt) {
+// A regular file has all its data, so "no data" from it is a passing fault of
+// the system: it is read again at once, but only a few times, so that a file
+// that keeps refusing cannot hold up the tick; then the read fails.
+std::uint32_t ReadAgain(const Text& file, std::uint32_t& count) {
+  std::uint32_t error = os::kErrorNoData;
+  for (int attempt = 1; attempt < kReadAttempts && error == os::kErrorNoData; ++attempt) {
     error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
   }
   return error;
 }
 
-// A refill of the buffer. A failed read leaves it empty, so the next
-// operation reads again; a broken pipe is the end of the data.
+// One operating-system read into the buffer in use. A failed read leaves the
+// buffer empty, so the next operation reads again; a broken pipe is the end
+// of the data; "no data" is no data yet only where the source can get more.
 int Refill(Text& file) {
   std::uint32_t count = 0;
-  const std::uint32_t error = ReadSource(file, count);
+  std::uint32_t error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
+  const bool noDataYet = error == os::kErrorNoData && os::CanHaveNoDataYet(file.handle);
+  if (error == os::kErrorNoData && !noDataYet) error = ReadAgain(file, count);
   file.readPos = 0;
   file.dataEnd = static_cast<std::int32_t>(count);
+  if (noDataYet) return kNoDataYet;
   if (error == os::kErrorBrokenPipe) return 0;
-  if (error == os::kErrorNoData && os::CanHaveNoDataYet(file.handle)) return kNoDataYet;
   return ResultFromOsError(error);
 }
 
