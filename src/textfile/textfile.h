@@ -62,7 +62,7 @@ void BindName(Text& file, const std::string& name);
 // writer is still there) gives what the end of the data gives, an empty
 // text, and keeps the part of a line it has for a later call. A regular
 // file has all its data: "no data" from it is a passing fault of the system,
-// read again at once a few times, then a failed read.
+// so it is read again at once, three reads in all, and then the read fails.
 [[nodiscard]] int ReadLineText(Text& file, std::string& line, std::size_t maxLength);
 
 // Consumes the line end that follows the text of a line: LF, CR or CR LF, or

@@ -1,7 +1,8 @@
 // What UTF-8 allows: which bytes begin a character, how many continuation
 // bytes each announces and the range each of them must lie in. The display
 // rule shows text by it; the reader ends the pieces of a long line between
-// characters by it.
+// characters by it. The steps of one byte are inline: the display rule takes
+// them for every character of a reading.
 #pragma once
 
 #include <cstddef>
