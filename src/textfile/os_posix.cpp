@@ -18,7 +18,7 @@ enum class Call { kOpen, kRead };
 //   ENOENT                 2  file not found
 //   ENOTDIR                3  path not found (a file on the way)
 //   EMFILE, ENFILE         4  too many open files
-//   EACCES, EPERM, EISDIR  5  access denied
+//   EACCES, EPERM          5  access denied
 //   EBADF                  6  invalid handle
 //   ENOMEM, ENOLCK         8  not enough memory
 //   ENXIO, ENODEV         21  device not ready
@@ -29,7 +29,7 @@ enum class Call { kOpen, kRead };
 //   ENOSPC               112  disk full
 //   ENAMETOOLONG         206  file name too long
 //   EFBIG, EOVERFLOW     223  file too large
-//   EAGAIN on read       232  no data (a FIFO with a writer that wrote nothing)
+//   EAGAIN on read       232  no data (nothing to read at once)
 //   ELOOP               1921  name cannot be resolved
 //   anything else         31  general failure
 std::uint32_t WindowsError(int error, Call call) {
@@ -43,7 +43,6 @@ std::uint32_t WindowsError(int error, Call call) {
       return kErrorTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EISDIR:
       return kErrorAccessDenied;
     case EBADF:
       return kErrorInvalidHandle;
@@ -183,6 +182,12 @@ std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,
   if (read < 0) return WindowsError(errno, Call::kRead);
   count = static_cast<std::uint32_t>(read);
   return 0;
+}
+
+bool CanHaveNoDataYet(Handle handle) {
+  struct stat status;
+  if (::fstat(static_cast<int>(handle), &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode);
 }
 
 }  // namespace textfile::os

@@ -1,4 +1,4 @@
-// The seam on Windows: CreateFileA, ReadFile and GetLastError.
+// The seam on Windows: CreateFileA, ReadFile, GetLastError and GetFileType.
 #include <windows.h>
 
 #include "textfile/os.h"
@@ -27,6 +27,11 @@ std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,
   }
   count = read;
   return 0;
+}
+
+bool CanHaveNoDataYet(Handle handle) {
+  const DWORD type = ::GetFileType(reinterpret_cast<HANDLE>(handle));
+  return type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
 }
 
 }  // namespace textfile::os

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "textfile/utf8.h"
+#include "utf8/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,16 +70,32 @@ constexpr int kNoDataYet = -1;
 
 int Reported(int result) { return result == kNoDataYet ? 0 : result; }
 
+// How often one refill reads a regular file that reports no data.
+constexpr int kReadAttempts = 3;
+
+// A regular file has all its data, so "no data" from it is a passing fault of
+// the system: it is read again at once, but only a few times, so that a file
+// that keeps refusing cannot hold up the tick; then the read fails.
+std::uint32_t ReadAgain(const Text& file, std::uint32_t& count) {
+  std::uint32_t error = os::kErrorNoData;
+  for (int attempt = 1; attempt < kReadAttempts && error == os::kErrorNoData; ++attempt) {
+    error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
+  }
+  return error;
+}
+
 // One operating-system read into the buffer in use. A failed read leaves the
 // buffer empty, so the next operation reads again; a broken pipe is the end
-// of the data.
+// of the data; "no data" is no data yet only where the source can get more.
 int Refill(Text& file) {
   std::uint32_t count = 0;
-  const std::uint32_t error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
+  std::uint32_t error = os::Read(file.handle, file.buffer, kTextBufferSize, count);
+  const bool noDataYet = error == os::kErrorNoData && os::CanHaveNoDataYet(file.handle);
+  if (error == os::kErrorNoData && !noDataYet) error = ReadAgain(file, count);
   file.readPos = 0;
   file.dataEnd = static_cast<std::int32_t>(count);
+  if (noDataYet) return kNoDataYet;
   if (error == os::kErrorBrokenPipe) return 0;
-  if (error == os::kErrorNoData) return kNoDataYet;
   return ResultFromOsError(error);
 }
 
@@ -117,7 +132,7 @@ int TakeLineEnd(Text& file, PendingEnd from) {
 // What every read starts with: a failure kept from the last line end, then
 // the rest of a line end that a failed refill cut short.
 int StartReading(Text& file) {
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (file.mode != TextMode::Input) return result::kFileNotOpen;
   if (const int deferred = file.deferredResult; deferred != 0) {
     file.deferredResult = 0;
     return deferred;
@@ -153,35 +168,6 @@ void EndBetweenCharacters(Text& file, std::string& line) {
     line.resize(line.size() - open.begun);
   }
   file.heldText += taken;
-}
-
-const char* InOutMessage(int result) {
-  switch (result) {
-    case 2:
-      return "File not found";
-    case 3:
-      return "Invalid filename";
-    case 4:
-      return "Too many open files";
-    case 5:
-      return "Access denied";
-    case 6:
-      return "Invalid file handle";
-    case 100:
-      return "Read past end of file";
-    case 101:
-      return "Disk Full";
-    case 102:
-      return "File not assigned";
-    case kResultFileNotOpen:
-      return "File not open";
-    case 105:
-      return "File not open for output";
-    case 106:
-      return "Invalid input";
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace
@@ -252,7 +238,7 @@ int ReadLineText(Text& file, std::string& line, std::size_t maxLength) {
 }
 
 int ReadLineEnd(Text& file) {
-  if (file.mode != TextMode::Input) return kResultFileNotOpen;
+  if (file.mode != TextMode::Input) return result::kFileNotOpen;
   // The text's read already looked past it, or stopped at a line end that
   // has yet to come: bytes held come before any line end, and what that look
   // found is the next read's.
@@ -263,25 +249,6 @@ int ReadLineEnd(Text& file) {
   if (BufferUsedUp(file) && file.dataEnd == 0) return 0;
   file.deferredResult = TakeLineEnd(file, PendingEnd::LineEnd);
   return 0;
-}
-
-void CheckInOutResult(int result) {
-  if (result == 0) return;
-  if (const char* message = InOutMessage(result)) throw EInOutError(result, message);
-  char message[48];
-  std::snprintf(message, sizeof message, "Unknown Run-Time error : %3.3d", result);
-  throw Exception(message);
-}
-
-int ResultFromOsError(std::uint32_t error) {
-  if (error < 19) return static_cast<int>(error);
-  if (error <= 31) return static_cast<int>(error) + 131;
-  if (error == os::kErrorSharingViolation || error == os::kErrorDirNotEmpty ||
-      error == os::kErrorAlreadyExists) {
-    return 5;
-  }
-  if (error == os::kErrorDiskFull) return 101;
-  return static_cast<int>(error);
 }
 
 }  // namespace textfile

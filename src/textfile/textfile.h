@@ -6,27 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "textfile/os.h"
+#include "textfile/result.h"
 
 namespace textfile {
-
-// The general exception: a message text.
-class Exception : public std::runtime_error {
- public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
-};
-
-// An input/output failure with its result code.
-class EInOutError : public Exception {
- public:
-  EInOutError(std::int32_t code, const std::string& message)
-      : Exception(message), ErrorCode(code) {}
-  std::int32_t ErrorCode;
-};
 
 enum class TextMode : std::uint8_t { Closed, Input };
 
@@ -61,9 +46,6 @@ struct Text {
   std::uint8_t ownBuffer[kTextBufferSize] = {};
 };
 
-// Result codes of the operations.
-inline constexpr int kResultFileNotOpen = 103;
-
 // Binds a name (cut to 255 characters); mode closed, no handle. Never fails.
 void BindName(Text& file, const std::string& name);
 
@@ -78,7 +60,9 @@ void BindName(Text& file, const std::string& name);
 // continues correctly ends before that character (with a limit of at least
 // 4 bytes). A source that has no data yet but may get more (a FIFO whose
 // writer is still there) gives what the end of the data gives, an empty
-// text, and keeps the part of a line it has for a later call.
+// text, and keeps the part of a line it has for a later call. A regular
+// file has all its data: "no data" from it is a passing fault of the system,
+// so it is read again at once, three reads in all, and then the read fails.
 [[nodiscard]] int ReadLineText(Text& file, std::string& line, std::size_t maxLength);
 
 // Consumes the line end that follows the text of a line: LF, CR or CR LF, or
@@ -86,12 +70,5 @@ void BindName(Text& file, const std::string& name);
 // so a refill that fails while looking for the line end is not this call's
 // failure: it is kept and reported by the next operation.
 [[nodiscard]] int ReadLineEnd(Text& file);
-
-// Raises a nonzero result: EInOutError for the input/output set, a plain
-// Exception for any other code.
-void CheckInOutResult(int result);
-
-// The result code for an operating-system error code of an open or a read.
-int ResultFromOsError(std::uint32_t error);
 
 }  // namespace textfile

@@ -7,12 +7,10 @@
 
 namespace ui {
 
-// Valid UTF-8 passes unchanged. Every malformed sequence becomes one "?": a
-// byte that cannot start a sequence (80..BF alone, C0, C1, F5..FF) is one
-// sequence; a lead byte with the valid start of its continuation bytes, cut
-// short by a byte that breaks the pattern or by the end of the text, is one
-// sequence and the breaking byte is looked at afresh ("maximal subpart").
-// Overlongs, surrogates and values above U+10FFFF break at their second byte.
+// Valid UTF-8 passes unchanged. Every malformed sequence becomes one "?":
+// a byte that no character begins with, or the start of a character that the
+// next byte breaks or the end of the text cuts short (utf8::FirstSequence),
+// after which the breaking byte is looked at afresh.
 // A zero byte shows as "?" too, since a native control would end the text there.
 // U+2028, U+2029 and Qt's frame marks U+FDD0 and U+FDD1, which a text box can
 // take as a line or paragraph break, show as one space each: a line given to

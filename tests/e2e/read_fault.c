@@ -1,17 +1,22 @@
 /* A preloaded library that makes reads of the program's data file fail with
- * EIO, the way a failing disk or network filesystem does, for the scenarios
- * that run the program unchanged (natively, or wine's process).
+ * EIO, the way a failing disk or network filesystem does, or with EAGAIN, as
+ * a filesystem does that cannot serve a read at that moment, for the
+ * scenarios that run the program unchanged (natively, or wine's process).
  *
  * KVR507_FAIL_READS lists which reads of the data file fail, counted from 1
  * in the order the process makes them, separated by commas: "N" fails the
  * N-th read once, "N-" fails every read from the N-th on. Unset or empty, no
- * read fails. A read "of the data file" is any read call on a descriptor
- * whose path (from /proc/self/fd) has the data file's name; the read
- * functions libc offers all count, since wine's ReadFile uses the plain and
- * the positioned ones. */
+ * read fails. KVR507_FAIL_ERROR names the error: EIO (also when unset) or
+ * EAGAIN. KVR507_FAIL_LOG, if set, names a file that gets the number of
+ * each read made to fail, one a line, so that a scenario can tell that the
+ * fault it asked for came. A read "of the data file" is any read call on a
+ * descriptor whose path (from /proc/self/fd) has the data file's name; the
+ * read functions libc offers all count, since wine's ReadFile uses the plain
+ * and the positioned ones. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,9 +35,21 @@ struct rule {
 
 static struct rule rules[MAX_RULES];
 static int rule_count = -1; /* -1: the variable is not read yet */
+static int fail_error = EIO;
 static unsigned long reads_seen;
 
+static void read_error(void) {
+  const char* name = getenv("KVR507_FAIL_ERROR");
+  if (!name || !*name || strcmp(name, "EIO") == 0) return;
+  if (strcmp(name, "EAGAIN") != 0) {
+    fprintf(stderr, "read_fault: KVR507_FAIL_ERROR is EIO or EAGAIN, not \"%s\"\n", name);
+    abort();
+  }
+  fail_error = EAGAIN;
+}
+
 static void read_rules(void) {
+  read_error();
   const char* rest = getenv("KVR507_FAIL_READS");
   int count = 0;
   while (rest && *rest && count < MAX_RULES) {
@@ -61,13 +78,29 @@ static int is_data_file(int fd) {
   return strcmp(slash ? slash + 1 : path, DATA_FILE) == 0;
 }
 
+static void log_failure(unsigned long number) {
+  const char* log = getenv("KVR507_FAIL_LOG");
+  if (!log || !*log) return;
+  int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  char line[32];
+  int length = snprintf(line, sizeof line, "%lu\n", number);
+  ssize_t written = write(fd, line, (size_t)length);
+  (void)written;
+  close(fd);
+}
+
 /* Whether this read of `fd` is one that fails; counts the data file's reads. */
 static int should_fail(int fd) {
   if (__atomic_load_n(&rule_count, __ATOMIC_ACQUIRE) < 0) read_rules();
   if (rule_count == 0 || !is_data_file(fd)) return 0;
   unsigned long number = __atomic_add_fetch(&reads_seen, 1, __ATOMIC_SEQ_CST);
-  for (int i = 0; i < rule_count; ++i)
-    if (number == rules[i].first || (rules[i].onwards && number > rules[i].first)) return 1;
+  for (int i = 0; i < rule_count; ++i) {
+    if (number == rules[i].first || (rules[i].onwards && number > rules[i].first)) {
+      log_failure(number);
+      return 1;
+    }
+  }
   return 0;
 }
 
@@ -85,7 +118,7 @@ typedef ssize_t (*preadv64v2_fn)(int, const struct iovec*, int, off64_t, int);
 #define FAIL_OR(fd, call)  \
   do {                     \
     if (should_fail(fd)) { \
-      errno = EIO;         \
+      errno = fail_error;  \
       return -1;           \
     }                      \
     return call;           \

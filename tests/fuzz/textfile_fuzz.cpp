@@ -142,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeaderSize) return 0;
   const std::string contents(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
   textfile::fake_os::File& fake = textfile::fake_os::Install(contents);
+  // Reads that find no data are those of a FIFO whose writer has not written yet.
+  fake.canHaveNoDataYet = true;
   if (const std::uint32_t seed = data[0]; seed != 0) {
     fake.readLimit = [state = seed]() mutable {
       state = state * 1103515245u + 12345u;

@@ -25,9 +25,21 @@ TEST(ResultFromOsErrorTest, MapsTheOperatingSystemCodes) {
   const struct {
     std::uint32_t error;
     int result;
-  } cases[] = {{0, 0},     {2, 2},   {18, 18},   {19, 150},  {30, 161},
-               {31, 162},  {32, 5},  {145, 5},   {183, 5},   {112, 101},
-               {109, 109}, {33, 33}, {206, 206}, {232, 232}, {1921, 1921}};
+  } cases[] = {{0, result::kSuccess},
+               {os::kErrorFileNotFound, result::kFileNotFound},
+               {18, 18},
+               {os::kErrorWriteProtect, 150},
+               {os::kErrorReadFault, 161},
+               {os::kErrorGenFailure, 162},
+               {os::kErrorSharingViolation, result::kAccessDenied},
+               {os::kErrorDirNotEmpty, result::kAccessDenied},
+               {os::kErrorAlreadyExists, result::kAccessDenied},
+               {os::kErrorDiskFull, result::kDiskFull},
+               {os::kErrorBrokenPipe, 109},
+               {33, 33},
+               {os::kErrorFilenameTooLong, 206},
+               {os::kErrorNoData, 232},
+               {os::kErrorCantResolveFilename, 1921}};
   for (const auto& c : cases) EXPECT_EQ(ResultFromOsError(c.error), c.result) << c.error;
 }
 
@@ -35,19 +47,24 @@ TEST(CheckInOutResultTest, RaisesTheInputOutputSetAsEInOutError) {
   const struct {
     int result;
     const char* message;
-  } cases[] = {{2, "File not found"},      {3, "Invalid filename"},
-               {4, "Too many open files"}, {5, "Access denied"},
-               {6, "Invalid file handle"}, {100, "Read past end of file"},
-               {101, "Disk Full"},         {102, "File not assigned"},
-               {103, "File not open"},     {105, "File not open for output"},
-               {106, "Invalid input"}};
+  } cases[] = {{result::kFileNotFound, "File not found"},
+               {result::kInvalidFilename, "Invalid filename"},
+               {result::kTooManyOpenFiles, "Too many open files"},
+               {result::kAccessDenied, "Access denied"},
+               {result::kInvalidFileHandle, "Invalid file handle"},
+               {result::kReadPastEndOfFile, "Read past end of file"},
+               {result::kDiskFull, "Disk Full"},
+               {result::kFileNotAssigned, "File not assigned"},
+               {result::kFileNotOpen, "File not open"},
+               {result::kFileNotOpenForOutput, "File not open for output"},
+               {result::kInvalidInput, "Invalid input"}};
   for (const auto& c : cases) {
     try {
       CheckInOutResult(c.result);
       ADD_FAILURE() << c.result << " raised nothing";
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.ErrorCode, c.result);
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_STREQ(e.what(), c.message);
     }
   }
 }
@@ -67,7 +84,7 @@ TEST(CheckInOutResultTest, RaisesAnyOtherCodeAsPlainException) {
     } catch (const EInOutError&) {
       ADD_FAILURE() << c.result << " raised an EInOutError";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_STREQ(e.what(), c.message);
     }
   }
   EXPECT_NO_THROW(CheckInOutResult(0));
@@ -82,7 +99,7 @@ void ExpectFailedOpen(const std::string& name, int result, const char* message) 
     CheckInOutResult(opened);
     ADD_FAILURE() << name << " opened";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(e.Message(), message);
+    EXPECT_STREQ(e.what(), message);
   }
   EXPECT_EQ(file.mode, TextMode::Closed);
   EXPECT_EQ(file.handle, os::kInvalidHandle);
@@ -90,9 +107,9 @@ void ExpectFailedOpen(const std::string& name, int result, const char* message) 
   // Every later read of the closed value fails, however often it is tried.
   for (int i = 0; i < 3; ++i) {
     std::string line = "stale";
-    EXPECT_EQ(ReadLineText(file, line, testing::kWholeLine), kResultFileNotOpen);
+    EXPECT_EQ(ReadLineText(file, line, testing::kWholeLine), result::kFileNotOpen);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(ReadLineEnd(file), kResultFileNotOpen);
+    EXPECT_EQ(ReadLineEnd(file), result::kFileNotOpen);
   }
 }
 
@@ -101,9 +118,10 @@ TEST(OpenTest, RefusesWhatCannotBeRead) {
   dir.Write("plain.txt", "a\n");
   std::filesystem::create_directory(dir.path() / "folder.txt");
 
-  ExpectFailedOpen(dir.Path("missing.txt"), 2, "File not found");
-  ExpectFailedOpen(dir.Path("folder.txt"), 5, "Access denied");
-  ExpectFailedOpen(dir.Path("plain.txt") + "/inner.txt", 3, "Invalid filename");
+  ExpectFailedOpen(dir.Path("missing.txt"), result::kFileNotFound, "File not found");
+  ExpectFailedOpen(dir.Path("folder.txt"), result::kAccessDenied, "Access denied");
+  ExpectFailedOpen(dir.Path("plain.txt") + "/inner.txt", result::kInvalidFilename,
+                   "Invalid filename");
 }
 
 TEST(OpenTest, RefusesASecondOpenerWhileHeld) {
@@ -113,7 +131,7 @@ TEST(OpenTest, RefusesASecondOpenerWhileHeld) {
   BindName(held, name);
   ASSERT_EQ(Reset(held), 0);
 
-  ExpectFailedOpen(name, 5, "Access denied");
+  ExpectFailedOpen(name, result::kAccessDenied, "Access denied");
   EXPECT_EQ(testing::ReadLines(held, 2), (std::vector<std::string>{"first", "second"}));
   testing::CloseForTest(held);
 }
@@ -165,7 +183,7 @@ TEST(OpenTest, RefusesAnotherProcessWhileHeld) {
               BindName(other, name);
               return Reset(other);
             }),
-            5);
+            result::kAccessDenied);
   testing::CloseForTest(held);
 }
 
@@ -179,7 +197,7 @@ TEST(OpenTest, ReportsTooManyOpenFiles) {
               BindName(file, name);
               return Reset(file);
             }),
-            4);
+            result::kTooManyOpenFiles);
 }
 
 TEST(OpenTest, AFifoOfThatNameDoesNotStall) {

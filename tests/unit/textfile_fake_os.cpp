@@ -51,4 +51,8 @@ std::uint32_t Read(Handle handle, std::uint8_t* buffer, std::uint32_t capacity,
   return 0;
 }
 
+bool CanHaveNoDataYet(Handle handle) {
+  return handle == fake_os::kFakeHandle && fake_os::TheFile().canHaveNoDataYet;
+}
+
 }  // namespace textfile::os

@@ -22,6 +22,8 @@ struct File {
   std::map<int, std::uint32_t> readErrors;
   // Bytes one read may bring at most; a read brings all it asks for if unset.
   std::function<std::uint32_t()> readLimit;
+  // A FIFO, a socket or a device, which may have no data yet; else a regular file.
+  bool canHaveNoDataYet = false;
 
   std::size_t position = 0;
   std::vector<ReadRequest> requests;  // every read call, in order

@@ -1,5 +1,6 @@
 // Reads that stop short of a line: a source with no data yet, and pieces of
-// a long line that end between characters. Over the scripted seam.
+// a long line that end between characters; and a regular file that reports
+// no data. Over the scripted seam.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,8 @@
 namespace textfile {
 namespace {
 
+enum class Source { kFifo, kRegularFile };
+
 struct ReadsCase {
   const char* name;
   std::string data;
@@ -21,6 +24,7 @@ struct ReadsCase {
   std::size_t maxLength;
   // What the reads give, each text whole; a failed read as "<result>".
   std::vector<std::string> expected;
+  Source source = Source::kFifo;  // where a refill may find no data yet
 };
 
 void PrintTo(const ReadsCase& c, std::ostream* out) { *out << c.name; }
@@ -32,6 +36,7 @@ TEST_P(ReadsTest, GiveEachByteOnceInOrder) {
   fake_os::File& fake = fake_os::Install(c.data);
   fake.readLimit = [limit = c.readLimit] { return limit; };
   fake.readErrors = c.readErrors;
+  fake.canHaveNoDataYet = c.source == Source::kFifo;
   Text file;
   BindName(file, "fake.txt");
   ASSERT_EQ(Reset(file), 0);
@@ -50,6 +55,7 @@ TEST_P(ReadsTest, GiveEachByteOnceInOrder) {
 
 constexpr std::uint32_t kNoData = os::kErrorNoData;
 constexpr std::uint32_t kDenied = os::kErrorAccessDenied;
+const std::string kDeniedRead = "<" + std::to_string(result::kAccessDenied) + ">";
 
 // A FIFO whose writer has written nothing more: the read gives the empty
 // text, a part of a line waits for its rest, and a line end cut short still
@@ -71,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   {{2, kNoData}, {3, kDenied}},
                   SIZE_MAX,
-                  {"", "<5>", "ne", ""}},
+                  {"", kDeniedRead, "ne", ""}},
         ReadsCase{"BetweenCrAndLf", "ab\r\ncd", 3, {{1, kNoData}}, SIZE_MAX, {"ab", "cd", ""}},
         ReadsCase{"AfterACrTwice",
                   "ab\rcd\n\nef",
@@ -131,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   8,
                   {"aaaaa\x80\x80\x80", "\x80", ""}},
+        ReadsCase{"LowestContinuation",
+                  "aaaaaaa\xC4\x80"
+                  "b",
+                  256,
+                  {},
+                  8,
+                  {"aaaaaaa",
+                   "\xC4\x80"
+                   "b",
+                   ""}},
+        ReadsCase{"OverlongFourBytes",
+                  "aaaaaaa\xF0\x8F\xBF\xBF",
+                  256,
+                  {},
+                  8,
+                  {"aaaaaaa\xF0", "\x8F\xBF\xBF", ""}},
+        // C0 and C1 would begin only overlongs: no character begins there.
+        ReadsCase{"C0IsNoLead", "aaaaaaa\xC0\x80", 256, {}, 8, {"aaaaaaa\xC0", "\x80", ""}},
+        ReadsCase{"C1IsNoLead", "aaaaaaa\xC1\xBF", 256, {}, 8, {"aaaaaaa\xC1", "\xBF", ""}},
         // The continuation in the next refill of the buffer, or half in each.
         ReadsCase{"RestInTheNextRefill",
                   "aaaaaaa\xE6\x97\xA5",
@@ -151,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadsCase{
             "MalformedInTheNextRefill", "aaaaaaa\xE6\x97x", 9, {}, 8, {"aaaaaaa\xE6", "\x97x", ""}},
         ReadsCase{"LineEndsAtTheRefill", "aaaaaaa\xE6", 8, {}, 8, {"aaaaaaa\xE6", "", ""}},
+        // What was taken of a malformed sequence begins the next read, which
+        // the line end after it ends.
+        ReadsCase{"MalformedRestThenLineEnd",
+                  "aaaaaaa\xE6\x97\nz",
+                  9,
+                  {},
+                  8,
+                  {"aaaaaaa\xE6", "\x97", "z", ""}},
         // A refill that would show the rest fails or has nothing yet: the
         // piece ends at the limit, the failure is the next read's.
         ReadsCase{"LookFails",
@@ -158,22 +191,78 @@ INSTANTIATE_TEST_SUITE_P(
                   8,
                   {{1, kDenied}},
                   8,
-                  {"aaaaaaa\xE6", "<5>", "\x97\xA5", ""}},
+                  {"aaaaaaa\xE6", kDeniedRead, "\x97\xA5", ""}},
         ReadsCase{"LookFailsAfterABytes",
                   "aaaaaaa\xE6\x97\xA5\n",
                   9,
                   {{1, kDenied}},
                   8,
-                  {"aaaaaaa\xE6", "<5>", "\x97\xA5", ""}},
+                  {"aaaaaaa\xE6", kDeniedRead, "\x97\xA5", ""}},
+        ReadsCase{"LookFailsBeforeALineEnd",
+                  "aaaaaaa\xE6\nb",
+                  8,
+                  {{1, kDenied}},
+                  8,
+                  {"aaaaaaa\xE6", kDeniedRead, "b", ""}},
         ReadsCase{"LookFindsNoData",
                   "aaaaaaa\xE6\x97\xA5",
                   8,
                   {{1, kNoData}},
                   8,
                   {"aaaaaaa\xE6", "\x97\xA5", ""}},
-        // A limit shorter than a character: cut at the limit.
+        // A limit that a character just fits in still ends between
+        // characters; a shorter one cuts at the limit.
+        ReadsCase{"LimitOfTheLongestCharacter",
+                  "a\xF0\x9D\x84\x9E",
+                  256,
+                  {},
+                  4,
+                  {"a", "\xF0\x9D\x84\x9E", ""}},
         ReadsCase{"TinyLimit", "a\xE6\x97\xA5", 256, {}, 2, {"a\xE6", "\x97\xA5", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A regular file has all its data: a read that finds none is a passing
+// fault of the system, made again at once, three times in all at most, and
+// past that a failed read, after which the reads go on from there. Never an
+// empty reading.
+const std::string kNoDataRead = "<232>";  // the seam's code, as the check raises it
+INSTANTIATE_TEST_SUITE_P(NoDataFromARegularFile, ReadsTest,
+                         ::testing::Values(ReadsCase{"AtTheOpen",
+                                                     "first line\nnext\n",
+                                                     4,
+                                                     {{0, kNoData}},
+                                                     SIZE_MAX,
+                                                     {"first line", "next", ""},
+                                                     Source::kRegularFile},
+                                           ReadsCase{"OnceInALine",
+                                                     "first line\nnext\n",
+                                                     4,
+                                                     {{2, kNoData}},
+                                                     SIZE_MAX,
+                                                     {"first line", "next", ""},
+                                                     Source::kRegularFile},
+                                           ReadsCase{"TwiceInALine",
+                                                     "first line\nnext\n",
+                                                     4,
+                                                     {{2, kNoData}, {3, kNoData}},
+                                                     SIZE_MAX,
+                                                     {"first line", "next", ""},
+                                                     Source::kRegularFile},
+                                           ReadsCase{"ThreeTimesInALine",
+                                                     "first line\nnext\n",
+                                                     4,
+                                                     {{2, kNoData}, {3, kNoData}, {4, kNoData}},
+                                                     SIZE_MAX,
+                                                     {kNoDataRead, "ne", "next", ""},
+                                                     Source::kRegularFile},
+                                           ReadsCase{"BetweenCrAndLf",
+                                                     "ab\r\ncd",
+                                                     3,
+                                                     {{1, kNoData}},
+                                                     SIZE_MAX,
+                                                     {"ab", "cd", ""},
+                                                     Source::kRegularFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace textfile

@@ -39,7 +39,7 @@ TEST(SeamTest, AFailedOpenReportsTheMappedCode) {
   fake_os::Install("a\n").openError = os::kErrorSharingViolation;
   Text file;
   BindName(file, "fake.txt");
-  EXPECT_EQ(Reset(file), 5);
+  EXPECT_EQ(Reset(file), result::kAccessDenied);
   EXPECT_EQ(file.mode, TextMode::Closed);
 }
 
@@ -47,7 +47,7 @@ TEST(SeamTest, AFailedFirstRefillIsTriedAgainByTheFirstRead) {
   fake_os::Install("first\n").readErrors[0] = os::kErrorInvalidHandle;
   Text file;
   BindName(file, "fake.txt");
-  EXPECT_EQ(Reset(file), 6);
+  EXPECT_EQ(Reset(file), result::kInvalidFileHandle);
   EXPECT_EQ(file.mode, TextMode::Input);
   EXPECT_EQ(testing::ReadLines(file, 1), std::vector<std::string>{"first"});
 }
@@ -79,10 +79,10 @@ TEST_P(FailedReadTest, KeepsThePositionAndReadsAgain) {
     ADD_FAILURE() << "nothing raised";
   } catch (const EInOutError& e) {
     EXPECT_TRUE(c.inOut);
-    EXPECT_EQ(e.Message(), c.message);
+    EXPECT_STREQ(e.what(), c.message);
   } catch (const Exception& e) {
     EXPECT_FALSE(c.inOut);
-    EXPECT_EQ(e.Message(), c.message);
+    EXPECT_STREQ(e.what(), c.message);
   }
 
   // The next read asks the operating system again, from where the failure left off.
@@ -93,14 +93,15 @@ TEST_P(FailedReadTest, KeepsThePositionAndReadsAgain) {
   EXPECT_EQ(fake.requests[2].offset, 256u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, FailedReadTest,
-                         ::testing::Values(FailedReadCase{"InvalidHandle", os::kErrorInvalidHandle,
-                                                          6, true, "Invalid file handle"},
-                                           FailedReadCase{"AccessDenied", os::kErrorAccessDenied, 5,
-                                                          true, "Access denied"},
-                                           FailedReadCase{"ReadFault", os::kErrorReadFault, 161,
-                                                          false, "Unknown Run-Time error : 161"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FailedReadTest,
+    ::testing::Values(FailedReadCase{"InvalidHandle", os::kErrorInvalidHandle,
+                                     result::kInvalidFileHandle, true, "Invalid file handle"},
+                      FailedReadCase{"AccessDenied", os::kErrorAccessDenied, result::kAccessDenied,
+                                     true, "Access denied"},
+                      FailedReadCase{"ReadFault", os::kErrorReadFault, 161, false,
+                                     "Unknown Run-Time error : 161"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A CR that ends one refill completes its line, whatever the refill that
 // looks for an LF after it does: the line is returned, the failure goes to
@@ -108,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedReadTest,
 // CR. For an input/output code and for one outside that set, failing once or
 // twice in a row.
 TEST(SeamTest, AFailureAfterACrIsReportedByTheNextRead) {
-  for (const auto& [error, result] :
-       {std::pair{os::kErrorAccessDenied, 5}, std::pair{os::kErrorReadFault, 161}}) {
+  for (const auto& [error, result] : {std::pair{os::kErrorAccessDenied, result::kAccessDenied},
+                                      std::pair{os::kErrorReadFault, 161}}) {
     for (const int failures : {1, 2}) {
       SCOPED_TRACE(::testing::Message() << "error " << error << ", failures " << failures);
       fake_os::File& fake = fake_os::Install(std::string(255, 'a') + "\r\nb\n");
@@ -144,7 +145,7 @@ TEST(SeamTest, AFailureLookingPastAPieceIsReportedByTheNextRead) {
     ASSERT_EQ(ReadLineText(file, line, 3), 0);
     EXPECT_EQ(line, "aaa");
     EXPECT_EQ(ReadLineEnd(file), 0);
-    EXPECT_EQ(ReadLineText(file, line, 3), 5);
+    EXPECT_EQ(ReadLineText(file, line, 3), result::kAccessDenied);
     EXPECT_EQ(testing::ReadLines(file, after.size(), 3), after);
   }
 }

@@ -78,7 +78,7 @@ TEST(SnapshotTest, ReadsRunInOrderWhenEverySnapshotIsStoredBack) {
   // The snapshots are gone, the file is still held.
   Text other;
   BindName(other, name);
-  EXPECT_EQ(Reset(other), 5);
+  EXPECT_EQ(Reset(other), result::kAccessDenied);
   testing::CloseForTest(file);
 }
 
