@@ -207,7 +207,8 @@ class WindowsSetup(SetupCase):
 
         with self.subTest("installer and uninstaller carry the program's icon and their names"):
             icon = ico_images(Path(__file__).resolve().parents[2] / "resources/kvr507.ico")
-            for exe, name in ((self.setup, "setup"), (install_unix / "uninstall.exe", "uninstaller")):
+            for exe, name in ((self.setup, "setup"),
+                              (install_unix / "uninstall.exe", "uninstaller")):
                 pe = check_exe.Pe(exe.read_bytes())
                 self.assertEqual(icon_images(pe), icon, exe.name)
                 self.assertEqual(file_description(pe), f"KVR507 {VERSION} {name}")
@@ -319,7 +320,10 @@ class AdministratorsSetup(SetupCase):
             self.assertEqual(self.install(r"/D=Apps\KVR507", check=False).returncode, 2)
             self.wait_for_wine()
             self.assertIsNone(self.uninstall_values())
-            self.assertEqual(sorted(p.name for p in apps.iterdir()), [])
+            self.assertEqual(list(apps.iterdir()), [])
+            # Not in the default folder instead, as NSIS alone would.
+            default = self.folder("LOCALAPPDATA")[0] / "Programs" / "KVR507"
+            self.assertFalse(self.unix(default).exists())
 
     def test_uninstaller_started_by_hand(self):
         """As a user starts it, double-clicked in the program's folder (its

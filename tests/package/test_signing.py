@@ -239,7 +239,8 @@ ess_cert_id_alg = sha256
 
     def __init__(self, folder):
         folder.mkdir()
-        self.certificate, key, config = folder / "tsa.pem", folder / "tsa-key.pem", folder / "tsa.cnf"
+        self.certificate, key = folder / "tsa.pem", folder / "tsa-key.pem"
+        config = folder / "tsa.cnf"
         (folder / "serial").write_text("01\n")
         config.write_text(self.CONFIG.format(folder=folder))
         run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-nodes", "-days", "36500",
@@ -288,27 +289,32 @@ class Timestamps(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory(prefix="kvr507-timestamps-")
         work = Path(cls.work.name)
-        cls.authority = TimestampAuthority(work / "authority")
-        # A certificate that expires tomorrow: verified ten days on, it has expired.
-        cls.certificate, key = work / "signer.pem", work / "signer-key.pem"
-        run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-nodes", "-days", "1",
-             "-subj", "/CN=KVR507 test signer", "-addext", "extendedKeyUsage=codeSigning",
-             "-keyout", str(key), "-out", str(cls.certificate)])
-        cls.now = int(time.time())
-        keys = {"KVR507_SIGN_CERT": str(cls.certificate), "KVR507_SIGN_KEY": str(key),
-                "SOURCE_DATE_EPOCH": str(cls.now)}
-        cls.unsigned = program_of(artifact("KVR507_ZIP"), work / "unsigned")
-        cls.stamped, cls.plain = work / "stamped.exe", work / "plain.exe"
-        for program, more in ((cls.stamped, {"KVR507_TIMESTAMP_URL": cls.authority.url}),
-                              (cls.plain, {})):
-            shutil.copy(cls.unsigned, program)
-            sign_program(program, {**keys, **more,
-                                   "KVR507_SIGNATURES_OUT": str(work / f"{program.stem} signatures")})
-        cls.signatures = work / "stamped signatures"
+        try:
+            cls.authority = TimestampAuthority(work / "authority")
+            # A certificate that expires tomorrow: verified ten days on, it has expired.
+            cls.certificate, key = work / "signer.pem", work / "signer-key.pem"
+            run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-nodes", "-days", "1",
+                 "-subj", "/CN=KVR507 test signer", "-addext", "extendedKeyUsage=codeSigning",
+                 "-keyout", str(key), "-out", str(cls.certificate)])
+            cls.now = int(time.time())
+            keys = {"KVR507_SIGN_CERT": str(cls.certificate), "KVR507_SIGN_KEY": str(key),
+                    "SOURCE_DATE_EPOCH": str(cls.now)}
+            cls.unsigned = program_of(artifact("KVR507_ZIP"), work / "unsigned")
+            cls.stamped, cls.plain = work / "stamped.exe", work / "plain.exe"
+            for program, more in ((cls.stamped, {"KVR507_TIMESTAMP_URL": cls.authority.url}),
+                                  (cls.plain, {})):
+                shutil.copy(cls.unsigned, program)
+                signatures = work / f"{program.stem} signatures"
+                sign_program(program, {**keys, **more, "KVR507_SIGNATURES_OUT": str(signatures)})
+            cls.signatures = work / "stamped signatures"
+        except BaseException:
+            cls.tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        cls.authority.stop()
+        if hasattr(cls, "authority"):
+            cls.authority.stop()
         cls.work.cleanup()
 
     def verify(self, program, at):
@@ -323,8 +329,9 @@ class Timestamps(unittest.TestCase):
                                    (self.now + 10 * self.DAY, self.plain, False)):
             with self.subTest(program=program.name, days_on=(at - self.now) // self.DAY):
                 result = self.verify(program, at)
-                self.assertEqual((result.returncode == 0, "Signature verification: ok" in result.stdout),
-                                 (holds, holds), result.stdout + result.stderr)
+                verified = "Signature verification: ok" in result.stdout
+                self.assertEqual((result.returncode == 0, verified), (holds, holds),
+                                 result.stdout + result.stderr)
                 self.assertEqual("Timestamp Server Signature verification: ok" in result.stdout,
                                  program == self.stamped, result.stdout)
 
@@ -371,7 +378,8 @@ class KeyChecks(unittest.TestCase):
                         result = run(["./dist"], cwd=source, env={**env, **variables}, check=False)
                         self.assertNotEqual(result.returncode, 0, result.stdout)
                         self.assertIn(says, result.stderr)
-                        self.assertFalse((source / "build").exists(), "./dist built before it failed")
+                        self.assertFalse((source / "build").exists(),
+                                         "./dist built before it failed")
             finally:
                 end_gpg_agent(str(gnupg))
 
