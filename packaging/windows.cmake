@@ -30,7 +30,7 @@ install(PROGRAMS ${shipped} DESTINATION .)
 # A release signed (./dist given keys, or a signed release's signatures to
 # attach): kvr507.exe as it ships, stripped and naming its debug information
 # (the link's checksum is the debug file's, which signing leaves as it is),
-# before it goes into the zip and the setup; makensis has the setup and its
+# before it goes into the zip and the setup; makensis has the setup and the
 # uninstaller signed.
 set(sign ${CMAKE_CURRENT_SOURCE_DIR}/sign)
 set(nsis_sign "")
@@ -53,26 +53,32 @@ include(CPack)
 
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 set(setup ${KVR507_DIST_DIR}/kvr507-${PROJECT_VERSION}-setup.exe)
+# The uninstaller is a program of its own, which the setup holds. It is made
+# (and signed) with the setup, each time: the signatures of a release are
+# written as its programs are signed.
+set(uninstaller ${CMAKE_CURRENT_BINARY_DIR}/uninstaller/uninstall.exe)
+set(nsis_identity
+  -DPRODUCT=${KVR507_NAME} -DPUBLISHER=${KVR507_PUBLISHER} -DVERSION=${PROJECT_VERSION}
+  -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico ${nsis_sign})
 find_program(KVR507_MAKENSIS makensis)
 if(KVR507_MAKENSIS)
   add_custom_command(OUTPUT ${setup}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${CMAKE_CURRENT_BINARY_DIR}/uninstaller
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR}
-    COMMAND ${KVR507_MAKENSIS} -V2 -NOCD
-            -DPRODUCT=${KVR507_NAME}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KVR507_DIST_DIR} ${CMAKE_CURRENT_BINARY_DIR}/uninstaller
+    COMMAND ${KVR507_MAKENSIS} -V2 -NOCD ${nsis_identity} -DOUTFILE=${uninstaller}
+            ${CMAKE_CURRENT_SOURCE_DIR}/uninstall.nsi
+    COMMAND ${KVR507_MAKENSIS} -V2 -NOCD ${nsis_identity}
             "-DHOMEPAGE=${KVR507_HOMEPAGE}"
-            -DPUBLISHER=${KVR507_PUBLISHER}
-            -DVERSION=${PROJECT_VERSION}
             -DSTAGE=${stage}
-            -DICON=${PROJECT_SOURCE_DIR}/resources/kvr507.ico
+            -DUNINSTALLER=${uninstaller}
             -DOUTFILE=${setup}
-            ${nsis_sign}
             ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi
-    DEPENDS ${shipped} ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${texts}/README.txt ${texts}/LICENSE.txt
-            ${texts}/NOTICES.txt
+    DEPENDS ${shipped} ${CMAKE_CURRENT_SOURCE_DIR}/kvr507.nsi ${CMAKE_CURRENT_SOURCE_DIR}/uninstall.nsi
+            ${CMAKE_CURRENT_SOURCE_DIR}/setup-common.nsh
+            ${texts}/README.txt ${texts}/LICENSE.txt ${texts}/NOTICES.txt
             ${PROJECT_SOURCE_DIR}/resources/kvr507.ico
-    COMMENT "Making ${setup}"
+    COMMENT "Making ${setup} and its uninstaller"
     VERBATIM)
 else()
   add_custom_command(OUTPUT ${setup}

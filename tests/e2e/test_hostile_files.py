@@ -60,7 +60,8 @@ CUT_MARKER = " [cut]"
 
 def eio_box(under_wine):
     """The error box of a read failing with EIO: Linux's code for it is a read
-    fault (30), wine's a data error (23); neither maps to an input/output result."""
+    fault (30), wine's a device that is not ready (21); neither maps to an
+    input/output result."""
     return [f"Unknown Run-Time error : {152 if under_wine else 161}.", "",
             "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
 

@@ -1,6 +1,7 @@
 """Data files that are not regular files: a device another process holds a
-lock on, and a FIFO whose writer sends its lines slowly. Neither is a reason
-to refuse the file or to stop the count."""
+lock on, and a FIFO whose writer sends its lines slowly, or closes it and
+opens it again between them. None is a reason to refuse the file, to stop
+the count or to lose a line."""
 
 import fcntl
 import os
@@ -51,6 +52,23 @@ class SlowWriter:
 
     def done(self):
         return not self._thread.is_alive()
+
+
+class ReopeningWriter(SlowWriter):
+    """Opens a FIFO for writing, sends it a group of lines and closes it,
+    each group `pause` after the last one closed."""
+
+    def __init__(self, fifo, groups, pause):
+        self._fifo, self._groups, self._pause = fifo, groups, pause
+        self._thread = threading.Thread(target=self._write, daemon=True)
+
+    def _write(self):
+        for group in self._groups:
+            # The open waits for a reader: the program, which holds its end.
+            fd = os.open(self._fifo, os.O_WRONLY)
+            os.write(fd, "".join(line + "\n" for line in group).encode())
+            os.close(fd)
+            time.sleep(self._pause)
 
 
 class LiveSources(ProgramCase):
@@ -116,10 +134,25 @@ class LiveSources(ProgramCase):
         if not self.launcher.under_wine:
             gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], SAMPLE_SECONDS)
             self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
+        self.assert_all_read(process, writer, lines)
+
+    def test_a_fifo_whose_writer_closes_and_opens_it_again_loses_no_line(self):
+        fifo = self.workdir / DATA_FILE
+        os.mkfifo(fifo)
+        lines = [f"line {number}" for number in range(1, 17)]
+        writer = ReopeningWriter(fifo, [lines[at:at + 2] for at in range(0, len(lines), 2)],
+                                 WRITER_PAUSE)
+        writer.start()
+        process = self.start_with_windows()
+        self.assert_all_read(process, writer, lines)
+
+    def assert_all_read(self, process, writer, lines):
+        """The batches of the one that runs on, while `writer` writes and
+        after: they show its `lines`, in order, then only empty frames."""
         batches = [self.wait_batch(process)]
         while not writer.done():
             batches.append(self.batch_readings(process))
-        # The writer has closed: what is left, then the end of the data.
+        # The writer is done: what is left, then the end of the data.
         for _ in range(len(lines)):
             batches.append(self.batch_readings(process))
             if batches[-1] == [EMPTY_FRAME] * BATCH_SIZE:

@@ -270,7 +270,7 @@ class DebianPackage(unittest.TestCase):
                 self.assertGreater(len(starts & marked), len(starts) // 2,
                                    "built without control-flow protection")
 
-    def test_readme_says_what_control_flow_protection_holds(self):
+    def test_readme_says_what_the_hardening_holds(self):
         # Instrumented always (test_program_is_hardened); enforced only where
         # the program is marked, and then hardening-check finds it too.
         claim = hardening_claim("Linux")
@@ -282,8 +282,9 @@ class DebianPackage(unittest.TestCase):
                 report = run(["hardening-check", str(program)], check=False).stdout
                 self.assertRegex(report, r"Control flow integrity: yes" if marked
                                  else r"Control flow integrity: no\b")
-                if not marked:
-                    self.assertIn('"Control flow integrity: no"', claim)
+                # README quotes each line of the report, its verdict's first word.
+                for check, verdict in re.findall(r"(?m)^ ([^:\n]+): (\w+)", report):
+                    self.assertIn(f'"{check}: {verdict}"', claim)
 
     def test_recommends_the_wayland_platform_plugin(self):
         for arch, deb in self.debs.items():

@@ -3,11 +3,13 @@ private prefix: a silent install puts the program, its texts, its Start-menu
 shortcut and its uninstall key in place; the program runs from the shortcut
 in the profile folder and passes the smoke scenarios; the silent uninstall,
 run as the uninstall key says, returns when it has removed all of it and
-nothing else; so does the interactive one, and neither leaves anything in
-%TEMP%. As administrators deploy it: a reinstall goes into the installed
-copy's folder, one into another folder first removes the installed copy;
-setup and uninstaller refuse, silent or not, while the program runs, and
-change nothing. The pages of the interactive setup, from its script."""
+nothing else; the uninstaller started by hand, interactive or silent, removes
+it too, and none leaves anything in %TEMP%. As administrators deploy it:
+/D names the folder, quoted or not, or setup refuses it; the folders setup
+created go with the uninstall, the others stay; a reinstall goes into the
+installed copy's folder, one into another folder first removes the installed
+copy; setup and uninstaller refuse, silent or not, while the program runs,
+and change nothing. The pages of the interactive setup, from its script."""
 
 import re
 import struct
@@ -26,7 +28,7 @@ from program import Process, WinePrefix
 from screens import DATA_FILE, MAIN, copy_readings, framed
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVR507"
-RT_ICON, RT_GROUP_ICON = 3, 14
+RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
 
 
 def shortcut(path):
@@ -72,6 +74,13 @@ def ico_images(path):
     count = struct.unpack_from("<H", data, 4)[0]
     entries = [struct.unpack_from("<II", data, 6 + 16 * i + 8) for i in range(count)]
     return sorted(data[offset:offset + size] for size, offset in entries)
+
+
+def file_description(pe):
+    """The FileDescription of a program file's version resource."""
+    (version,) = [data for (kind, _), data in pe.resources().items() if kind == RT_VERSION]
+    found = re.search(r"FileDescription\0+([^\0]*)", version.decode("utf-16-le", "replace"))
+    return found and found[1]
 
 
 def tree(folder):
@@ -186,22 +195,23 @@ class WindowsSetup(SetupCase):
             values = self.uninstall_values()
             self.assertRegex(values.pop("EstimatedSize", ""), r"^0x[0-9a-f]+$")
             uninstaller = f'"{install_dir / "uninstall.exe"}"'
-            # What the quiet command does is tested by running it, below; the
-            # other runs the uninstaller in place, not from a copy in %TEMP%.
+            # What the quiet command does is tested by running it, below.
             self.assertIn(uninstaller + " /S", values.pop("QuietUninstallString", ""))
             self.assertEqual(values, {
                 "DisplayName": "KVR507", "DisplayVersion": VERSION,
                 "DisplayIcon": program + ",0", "Publisher": PUBLISHER,
                 "InstallLocation": str(install_dir),
-                "UninstallString": f"{uninstaller} _?={install_dir}",
+                "UninstallString": uninstaller, "CreatedFolders": "0x1",
                 "NoModify": "0x1", "NoRepair": "0x1"})
             self.assertEqual(self.uninstall_entries(), ["KVR507"])
 
-        with self.subTest("installer and uninstaller carry the program's icon"):
-            pe = check_exe.Pe
+        with self.subTest("installer and uninstaller carry the program's icon and their names"):
             icon = ico_images(Path(__file__).resolve().parents[2] / "resources/kvr507.ico")
-            for exe in (self.setup, install_unix / "uninstall.exe"):
-                self.assertEqual(icon_images(pe(exe.read_bytes())), icon, exe.name)
+            for exe, name in ((self.setup, "setup"),
+                              (install_unix / "uninstall.exe", "uninstaller")):
+                pe = check_exe.Pe(exe.read_bytes())
+                self.assertEqual(icon_images(pe), icon, exe.name)
+                self.assertEqual(file_description(pe), f"KVR507 {VERSION} {name}")
 
         with self.subTest("started from the Start menu, it reads the profile's data file"):
             # start.exe opens the shortcut as the Start menu does, and returns.
@@ -248,10 +258,11 @@ class AdministratorsSetup(SetupCase):
 
     def test_reinstall_leaves_one_copy(self):
         default = self.unix(self.folder("LOCALAPPDATA")[0] / "Programs" / "KVR507")
-        # No space: wine would quote the argument, and /D= takes no quotes.
         chosen = PureWindowsPath(r"C:\Tools\KVR507")
         other = PureWindowsPath(r"C:\OtherKVR")
+        # A folder of the user's: setup did not create it, no uninstall removes it.
         tools = self.unix(chosen.parent)
+        tools.mkdir()
 
         def installed_in(folder):
             self.assertEqual(sorted(p.name for p in self.unix(folder).iterdir()),
@@ -271,37 +282,86 @@ class AdministratorsSetup(SetupCase):
             self.wait_for_wine()
             installed_in(other)
             self.assertFalse(self.unix(chosen).exists(), "the first copy is left")
-            # Its parent folder is not the program's own.
             self.assertTrue(tools.is_dir())
         self.quiet_uninstall()
         self.assertFalse(self.unix(other).exists(), "the chosen folder is left")
         self.wait_for_wine()
         self.assertEqual(list(self.folder("TEMP")[1].iterdir()), [])
 
-    def test_interactive_uninstall_leaves_nothing(self):
+    def test_folder_option_quoted_or_not(self):
+        # Setup copied to C:\, so that cmd gets a command line without quotes.
+        drive = (self.prefix / "drive_c").resolve()
+        (drive / "setup.exe").write_bytes(self.setup.read_bytes())
+        apps = drive / "Apps"
+        apps.mkdir()
+
+        def installed_in(folder):
+            return (self.uninstall_values() or {}).get("InstallLocation") == folder \
+                and (self.unix(folder) / "kvr507.exe").is_file()
+
+        with self.subTest("quoted, as wine passes an argument with a space"):
+            folder = r"C:\KVR test\Dir"
+            self.install(f"/D={folder}")
+            self.wait_for_wine()
+            self.assertTrue(installed_in(folder), self.uninstall_values())
+            self.quiet_uninstall()
+            # Both folders are setup's own: both go.
+            self.assertFalse((drive / "KVR test").exists(), "a folder setup created is left")
+        with self.subTest("unquoted, last on the command line"):
+            folder = r"C:\Apps\KVR 507"
+            # Each word an argument of its own: wine quotes none.
+            self.wine("wine", "cmd", "/c", r"C:\setup.exe", "/S", *f"/D={folder}".split())
+            self.wait_for_wine()
+            self.assertTrue(installed_in(folder), self.uninstall_values())
+            self.quiet_uninstall()
+            self.assertEqual(list(apps.iterdir()), [])
+            self.assertTrue(apps.is_dir(), "the user's folder is gone")
+        with self.subTest("no full path: refused, nothing installed"):
+            self.assertEqual(self.install(r"/D=Apps\KVR507", check=False).returncode, 2)
+            self.wait_for_wine()
+            self.assertIsNone(self.uninstall_values())
+            self.assertEqual(list(apps.iterdir()), [])
+            # Not in the default folder instead, as NSIS alone would.
+            default = self.folder("LOCALAPPDATA")[0] / "Programs" / "KVR507"
+            self.assertFalse(self.unix(default).exists())
+
+    def test_uninstaller_started_by_hand(self):
+        """As a user starts it, double-clicked in the program's folder (its
+        working folder) or from a shell there."""
+        temp_unix = self.folder("TEMP")[1]
+        with self.subTest("interactive"):
+            install_unix = self.install_for_hand()
+            process = Process(["wine", str(install_unix / "uninstall.exe")], install_unix, self.env)
+            try:
+                # Uninstall on the first page, then Close, the default
+                # button once it is done (until then Return does nothing).
+                # The wizard's caption gains a space at the end after the
+                # first page, as NSIS writes it.
+                wizard = "KVR507 Uninstall"
+                self.desktop.activate(self.desktop.wait_window(wizard, 90))
+                self.desktop.keys("Return")
+
+                def closed():
+                    if not (self.desktop.windows(wizard) or self.desktop.windows(wizard + " ")):
+                        return True
+                    self.desktop.keys("Return")
+                    return False
+                wait_until(closed, 60, "the uninstaller to finish and close")
+                self.assertEqual(process.wait_exit(60), 0, process.output())
+            finally:
+                process.kill()
+            self.assert_removed(install_unix, temp_unix)
+        with self.subTest("silent"):
+            install_unix = self.install_for_hand()
+            run(["wine", str(install_unix / "uninstall.exe"), "/S"], env=self.env, cwd=install_unix)
+            self.assert_removed(install_unix, temp_unix)
+
+    def install_for_hand(self):
         self.install()
         self.wait_for_wine()
-        install_unix = self.unix(self.uninstall_values()["InstallLocation"])
-        temp_unix = self.folder("TEMP")[1]
-        process = Process(["wine", *command_line_argv(self.uninstall_values()["UninstallString"])],
-                          self.prefix, self.env)
-        try:
-            # Uninstall on the confirmation page, then Close, the default
-            # button once it is done (until then Return does nothing). The
-            # wizard's caption ends in a space, as NSIS writes it.
-            wizard = "KVR507 Uninstall "
-            self.desktop.activate(self.desktop.wait_window(wizard, 90))
-            self.desktop.keys("Return")
+        return self.unix(self.uninstall_values()["InstallLocation"])
 
-            def closed():
-                if not self.desktop.windows(wizard):
-                    return True
-                self.desktop.keys("Return")
-                return False
-            wait_until(closed, 60, "the uninstaller to finish and close")
-            self.assertEqual(process.wait_exit(60), 0, process.output())
-        finally:
-            process.kill()
+    def assert_removed(self, install_unix, temp_unix):
         self.assertIsNone(self.uninstall_values(), "the uninstall key is left")
         # The uninstaller's own file goes once it has ended.
         wait_until(lambda: not install_unix.exists(), 30, "the install folder to go")
@@ -328,13 +388,17 @@ class AdministratorsSetup(SetupCase):
                     self.assertEqual(self.install(check=False).returncode, 2)
                     self.assertEqual(self.quiet_uninstall(check=False).returncode, 2)
                     self.assertEqual(state(), before)
+                    # Started by hand, from a shell in its folder.
+                    self.assertEqual(run(["wine", str(install_unix / "uninstall.exe"), "/S"],
+                                         env=self.env, cwd=install_unix, check=False).returncode, 2)
+                    self.assertEqual(state(), before)
                 with self.subTest("interactive: a box, and Cancel changes nothing"):
                     self.assertEqual(self.answer_running_box([str(self.setup)], "KVR507 Setup"), 2)
                     self.assertEqual(state(), before)
                     self.answer_running_box(command_line_argv(
                         self.uninstall_values()["UninstallString"]), "KVR507 Uninstall")
                     self.assertEqual(state(), before)
-                    # Run in place, a refused uninstaller leaves no folder there.
+                    # A refused uninstaller leaves nothing in %TEMP% either.
                     self.assertEqual(list(self.folder("TEMP")[1].iterdir()), [])
                 with self.subTest("a reinstall elsewhere: the uninstaller's refusal, nothing changed"):
                     self.assertEqual(self.install(r"/D=C:\OtherKVR", check=False).returncode, 2)
@@ -388,6 +452,12 @@ class SetupPages(unittest.TestCase):
         # The default text asks the user to accept by clicking I Agree.
         self.assertNotRegex(page.get("MUI_LICENSEPAGE_TEXT_BOTTOM", "I Agree"), r"(?i)agree|accept")
         self.assertFalse({"MUI_LICENSEPAGE_CHECKBOX", "MUI_LICENSEPAGE_RADIOBUTTONS"} & set(page))
+
+    def test_welcome_page_says_what_this_setup_does(self):
+        # Not the stock text, which speaks of system files and a reboot.
+        text = self.page_settings()["MUI_PAGE_WELCOME"].get("MUI_WELCOMEPAGE_TEXT", "")
+        for claim in ("for you alone", "no administrator rights", "no restart"):
+            self.assertIn(claim, text)
 
     def test_finish_page_says_where_the_data_file_goes(self):
         text = self.page_settings()["MUI_PAGE_FINISH"].get("MUI_FINISHPAGE_TEXT", "")

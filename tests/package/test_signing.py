@@ -7,13 +7,23 @@ programs (the uninstaller as the signed setup installs it, under wine); the
 build information records the signed programs; the two signed builds are
 the same bytes, and the unsigned build with the release's signatures
 attached is the release, but for the build information (and the checksum
-and signature over it), whose bytes are its own build's."""
+and signature over it), whose bytes are its own build's.
 
+Signed with a timestamp from a timestamp authority of the test's own, on the
+loopback address: osslsigncode reports the timestamp, the signature still
+verifies once its certificate has expired (one made without a timestamp does
+not), and attaching it gives the signed bytes. Keys that cannot sign stop
+./dist before it builds anything, with what to do."""
+
+import http.server
 import os
 import shutil
 import struct
 import subprocess
 import tempfile
+import threading
+import time
+import unittest
 import zipfile
 from pathlib import Path
 
@@ -213,6 +223,166 @@ class SignedRelease(SetupCase):
             self.assertEqual(theirs[len(ours):], bytes(-len(ours) % 8))
 
 
+class TimestampAuthority:
+    """An RFC 3161 timestamp authority on the loopback address: openssl ts
+    answers each request, with a self-signed certificate of its own."""
+
+    CONFIG = """[tsa]
+default_tsa = tsa_config
+[tsa_config]
+serial = {folder}/serial
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256, sha384, sha512
+ess_cert_id_alg = sha256
+"""
+
+    def __init__(self, folder):
+        folder.mkdir()
+        self.certificate, key = folder / "tsa.pem", folder / "tsa-key.pem"
+        config = folder / "tsa.cnf"
+        (folder / "serial").write_text("01\n")
+        config.write_text(self.CONFIG.format(folder=folder))
+        run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-nodes", "-days", "36500",
+             "-subj", "/CN=KVR507 test timestamps",
+             "-addext", "extendedKeyUsage=critical,timeStamping",
+             "-keyout", str(key), "-out", str(self.certificate)])
+        reply = ["openssl", "ts", "-reply", "-config", str(config), "-inkey", str(key),
+                 "-signer", str(self.certificate)]
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                query = self.rfile.read(int(self.headers["Content-Length"]))
+                with tempfile.TemporaryDirectory(dir=folder) as work:
+                    (Path(work) / "query").write_bytes(query)
+                    run([*reply, "-queryfile", f"{work}/query", "-out", f"{work}/reply"])
+                    answer = (Path(work) / "reply").read_bytes()
+                self.send_response(200)
+                self.send_header("Content-Type", "application/timestamp-reply")
+                self.send_header("Content-Length", str(len(answer)))
+                self.end_headers()
+                self.wfile.write(answer)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_port}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def sign_program(program, variables):
+    """packaging/sign on one program, as the Windows build calls it."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("KVR507_SIGN", "KVR507_GPG"))}
+    env.update(variables)
+    run([str(SOURCE / "packaging" / "sign"), "exe", str(program), "kvr507.exe"], env=env)
+
+
+class Timestamps(unittest.TestCase):
+    DAY = 86400
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix="kvr507-timestamps-")
+        work = Path(cls.work.name)
+        try:
+            cls.authority = TimestampAuthority(work / "authority")
+            # A certificate that expires tomorrow: verified ten days on, it has expired.
+            cls.certificate, key = work / "signer.pem", work / "signer-key.pem"
+            run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-nodes", "-days", "1",
+                 "-subj", "/CN=KVR507 test signer", "-addext", "extendedKeyUsage=codeSigning",
+                 "-keyout", str(key), "-out", str(cls.certificate)])
+            cls.now = int(time.time())
+            keys = {"KVR507_SIGN_CERT": str(cls.certificate), "KVR507_SIGN_KEY": str(key),
+                    "SOURCE_DATE_EPOCH": str(cls.now)}
+            cls.unsigned = program_of(artifact("KVR507_ZIP"), work / "unsigned")
+            cls.stamped, cls.plain = work / "stamped.exe", work / "plain.exe"
+            for program, more in ((cls.stamped, {"KVR507_TIMESTAMP_URL": cls.authority.url}),
+                                  (cls.plain, {})):
+                shutil.copy(cls.unsigned, program)
+                signatures = work / f"{program.stem} signatures"
+                sign_program(program, {**keys, **more, "KVR507_SIGNATURES_OUT": str(signatures)})
+            cls.signatures = work / "stamped signatures"
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        if hasattr(cls, "authority"):
+            cls.authority.stop()
+        cls.work.cleanup()
+
+    def verify(self, program, at):
+        return run(["osslsigncode", "verify", "-CAfile", str(self.certificate),
+                    "-TSA-CAfile", str(self.authority.certificate), "-time", str(at),
+                    "-in", str(program)], check=False)
+
+    def test_the_timestamp_outlives_the_certificate(self):
+        for at, program, holds in ((self.now, self.stamped, True),
+                                   (self.now, self.plain, True),
+                                   (self.now + 10 * self.DAY, self.stamped, True),
+                                   (self.now + 10 * self.DAY, self.plain, False)):
+            with self.subTest(program=program.name, days_on=(at - self.now) // self.DAY):
+                result = self.verify(program, at)
+                verified = "Signature verification: ok" in result.stdout
+                self.assertEqual((result.returncode == 0, verified), (holds, holds),
+                                 result.stdout + result.stderr)
+                self.assertEqual("Timestamp Server Signature verification: ok" in result.stdout,
+                                 program == self.stamped, result.stdout)
+
+    def test_attaching_a_timestamped_signature_gives_the_signed_bytes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            program = Path(folder) / "kvr507.exe"
+            shutil.copy(self.unsigned, program)
+            sign_program(program, {"KVR507_SIGNATURES": str(self.signatures)})
+            self.assertEqual(program.read_bytes(), self.stamped.read_bytes())
+
+
+class KeyChecks(unittest.TestCase):
+    """./dist given keys that cannot sign: it stops before it builds, saying
+    which key and what to do."""
+
+    def test_keys_that_cannot_sign_stop_dist_before_the_build(self):
+        with tempfile.TemporaryDirectory(prefix="kvr507-key-checks-") as folder:
+            folder = Path(folder)
+            source = folder / "source"
+            copy_of_source(source)
+            gnupg = folder / "gnupg"
+            gnupg.mkdir(mode=0o700)
+            gpg = ["gpg", "--homedir", str(gnupg), "--batch", "--passphrase", ""]
+            # Made now, and so after the release's time below.
+            run([*gpg, "--quick-gen-key", "KVR507 new key <new@kvr507.invalid>", "rsa3072",
+                 "sign", "never"])
+            certificate, key = folder / "signer.pem", folder / "signer-key.pem"
+            run(["openssl", "req", "-x509", "-newkey", "rsa:3072", "-days", "30",
+                 "-passout", "pass:right", "-subj", "/CN=KVR507 test signer",
+                 "-keyout", str(key), "-out", str(certificate)])
+            passphrase = folder / "passphrase"
+            passphrase.write_text("wrong\n")
+            try:
+                for variables, says in (
+                        ({"GNUPGHOME": str(gnupg), "KVR507_GPG_KEY": "new@kvr507.invalid",
+                          "SOURCE_DATE_EPOCH": "1577836800"}, "--faked-system-time"),
+                        ({"KVR507_SIGN_CERT": str(folder / "missing.pem"),
+                          "KVR507_SIGN_KEY": str(key)}, "no certificate"),
+                        ({"KVR507_SIGN_CERT": str(certificate), "KVR507_SIGN_KEY": str(key),
+                          "KVR507_SIGN_PASS_FILE": str(passphrase)}, "wrong passphrase")):
+                    with self.subTest(says):
+                        env = {k: v for k, v in os.environ.items()
+                               if not k.startswith(("KVR507_SIGN", "KVR507_GPG"))}
+                        result = run(["./dist"], cwd=source, env={**env, **variables}, check=False)
+                        self.assertNotEqual(result.returncode, 0, result.stdout)
+                        self.assertIn(says, result.stderr)
+                        self.assertFalse((source / "build").exists(),
+                                         "./dist built before it failed")
+            finally:
+                end_gpg_agent(str(gnupg))
+
+
 if __name__ == "__main__":
-    import unittest
     unittest.main()
