@@ -312,7 +312,7 @@ class DebianPackage(unittest.TestCase):
         identity = release_identity()
         self.assertEqual(APP_ID, identity["KVR507_APP_ID"])
         self.assertEqual(component.findtext("id"), APP_ID)
-        self.assertEqual((component.findtext("name"), component.findtext("developer_name")),
+        self.assertEqual((component.findtext("name"), component.findtext("developer/name")),
                          (identity["KVR507_NAME"], identity["KVR507_PUBLISHER"]))
         homepage = component.find("url[@type='homepage']")
         self.assertEqual(None if homepage is None else homepage.text,
