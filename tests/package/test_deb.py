@@ -441,15 +441,16 @@ class ExtractedProgram(unittest.TestCase):
                 process.kill()
 
 
+# lintian, reporting every tag, info and pedantic ones included. But one:
+# the package is not in Debian, so its first changelog entry closes no bug
+# asking for it; a Debian maintainer's would.
+LINTIAN = ["lintian", "--fail-on", "error,warning,info,pedantic", "--tag-display-limit", "0",
+           "--display-info", "--pedantic", "--suppress-tags", "initial-upload-closes-no-bugs"]
+
+
 def lintian(*paths):
-    """lintian's exit code and the tags it reports on packages, info and
-    pedantic ones included. But one: the package is not in Debian, so its
-    first changelog entry closes no bug asking for it; a Debian maintainer's
-    would."""
-    result = run(["lintian", "--fail-on", "error,warning,info,pedantic", "--tag-display-limit", "0",
-                  "--display-info", "--pedantic",
-                  "--suppress-tags", "initial-upload-closes-no-bugs", *map(str, paths)],
-                 check=False, timeout=600)
+    """lintian's exit code and the tags it reports on packages (LINTIAN)."""
+    result = run([*LINTIAN, *map(str, paths)], check=False, timeout=600)
     return result.returncode, result.stdout.strip()
 
 
