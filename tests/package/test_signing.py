@@ -57,12 +57,19 @@ def end_gpg_agent(gnupg):
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def without_keys(**variables):
+    """The environment less any keys or signatures of the caller's, and
+    `variables`."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("KVR507_SIGN", "KVR507_GPG"))}
+    env.update(variables)
+    return env
+
+
 def dist(source, variables, into):
     """./dist in `source` with `variables` (keys, or a release's signatures),
     its build/dist copied to `into`."""
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("KVR507_SIGN", "KVR507_GPG"))}
-    env.update(variables, KVR507_JOBS=os.environ.get("KVR507_JOBS", "4"))
+    env = without_keys(**variables, KVR507_JOBS=os.environ.get("KVR507_JOBS", "4"))
     result = run(["./dist"], cwd=source, env=env, check=False, timeout=2400)
     if result.returncode != 0:
         raise AssertionError(f"./dist failed ({result.returncode}):\n"
@@ -194,11 +201,25 @@ class SignedRelease(SetupCase):
             unsigned = program_of(artifact("KVR507_ZIP"), Path(folder) / "unsigned")
             released = program_of(self.signed / artifact("KVR507_ZIP").name,
                                   Path(folder) / "released")
-            attached = Path(folder) / "attached.exe"
-            run(["osslsigncode", "attach-signature", "-sigin",
-                 str(self.signed / "signatures/kvr507.exe"), "-CAfile", str(self.certificate),
-                 "-in", str(unsigned), "-out", str(attached)])
-            self.assertEqual(attached.read_bytes(), released.read_bytes())
+            # The kept signature (DER), and the same in the form osslsigncode
+            # 2.5 extracts (inside its WIN_CERTIFICATE header, zeros to 8-byte
+            # alignment), attached by the installed osslsigncode, whichever
+            # version that is.
+            kept = (self.signed / "signatures/kvr507.exe").read_bytes()
+            self.assertEqual(kept[0], 0x30, "the kept signature is not DER")
+            entry = -(-(8 + len(kept)) // 8) * 8
+            forms = {"kept": kept, "2.5": struct.pack("<IHH", entry, 0x200, 2) + kept
+                     + bytes(entry - 8 - len(kept))}
+            for form, signature in forms.items():
+                with self.subTest(form):
+                    signatures = Path(folder) / form
+                    signatures.mkdir()
+                    (signatures / "kvr507.exe").write_bytes(signature)
+                    attached = Path(folder) / f"{form}.exe"
+                    shutil.copy(unsigned, attached)
+                    run([str(SOURCE / "packaging/sign"), "exe", str(attached), "kvr507.exe"],
+                        env=without_keys(KVR507_SIGNATURES=str(signatures)))
+                    self.assertEqual(attached.read_bytes(), released.read_bytes())
             # Removing the signature gives the unsigned bytes but for what the
             # signature table needed: zeros up to a multiple of 8 bytes, and
             # the PE checksum, which counts them.
