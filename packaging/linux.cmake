@@ -40,6 +40,8 @@ set(KVR507_HOMEPAGE_ELEMENT "")
 if(KVR507_HOMEPAGE)
   set(KVR507_HOMEPAGE_ELEMENT "  <url type=\"homepage\">${KVR507_HOMEPAGE}</url>\n")
 endif()
+# The developer by the reverse-DNS name that the application id begins with.
+string(REGEX REPLACE "\\.[^.]*$" "" KVR507_DEVELOPER_ID "${KVR507_APP_ID}")
 configure_file(kvr507.metainfo.xml.in ${KVR507_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KVR507_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)

@@ -313,7 +313,7 @@ class DebianPackage(unittest.TestCase):
         identity = release_identity()
         self.assertEqual(APP_ID, identity["KVR507_APP_ID"])
         self.assertEqual(component.findtext("id"), APP_ID)
-        self.assertEqual((component.findtext("name"), component.findtext("developer_name")),
+        self.assertEqual((component.findtext("name"), component.findtext("developer/name")),
                          (identity["KVR507_NAME"], identity["KVR507_PUBLISHER"]))
         homepage = component.find("url[@type='homepage']")
         self.assertEqual(None if homepage is None else homepage.text,
@@ -442,15 +442,16 @@ class ExtractedProgram(unittest.TestCase):
                 process.kill()
 
 
+# lintian, reporting every tag, info and pedantic ones included. But one:
+# the package is not in Debian, so its first changelog entry closes no bug
+# asking for it; a Debian maintainer's would.
+LINTIAN = ["lintian", "--fail-on", "error,warning,info,pedantic", "--tag-display-limit", "0",
+           "--display-info", "--pedantic", "--suppress-tags", "initial-upload-closes-no-bugs"]
+
+
 def lintian(*paths):
-    """lintian's exit code and the tags it reports on packages, info and
-    pedantic ones included. But one: the package is not in Debian, so its
-    first changelog entry closes no bug asking for it; a Debian maintainer's
-    would."""
-    result = run(["lintian", "--fail-on", "error,warning,info,pedantic", "--tag-display-limit", "0",
-                  "--display-info", "--pedantic",
-                  "--suppress-tags", "initial-upload-closes-no-bugs", *map(str, paths)],
-                 check=False, timeout=600)
+    """lintian's exit code and the tags it reports on packages (LINTIAN)."""
+    result = run([*LINTIAN, *map(str, paths)], check=False, timeout=600)
     return result.returncode, result.stdout.strip()
 
 
