@@ -45,10 +45,10 @@ def expected_files():
 
 
 # The control-flow markings hardening-check checks, by the option that skips
-# the check: the processors whose programs can carry one, and its name in the
-# GNU property note of a marked object.
-CONTROL_FLOW_MARKINGS = {"--nocfprotection": (("amd64", "i386"), "IBT"),
-                         "--nobranchprotection": (("arm64",), "BTI")}
+# the check: the processors whose programs can carry one, its name in the
+# GNU property note of a marked object, and the line of the report on it.
+CONTROL_FLOW_MARKINGS = {"--nocfprotection": (("amd64", "i386"), "IBT", "Control flow integrity"),
+                         "--nobranchprotection": (("arm64",), "BTI", "Branch Protection")}
 
 
 def hardening_exceptions(arch):
@@ -61,7 +61,7 @@ def hardening_exceptions(arch):
     triplet = run(["dpkg-architecture", f"--host-arch={arch}",
                    "-qDEB_HOST_GNU_TYPE"]).stdout.strip()
     exceptions = []
-    for option, (processors, mark) in CONTROL_FLOW_MARKINGS.items():
+    for option, (processors, mark, _) in CONTROL_FLOW_MARKINGS.items():
         if option not in known:
             continue
         if arch in processors:
@@ -70,6 +70,16 @@ def hardening_exceptions(arch):
                 continue
         exceptions.append(option)
     return exceptions
+
+
+def control_flow_line(report, arch):
+    """The line of a hardening-check report on the marking of `arch`'s own
+    processor; where it has none (Debian 12's knows x86's only), its one
+    line on control flow, which then says "no"."""
+    for processors, _, line in CONTROL_FLOW_MARKINGS.values():
+        if arch in processors and f" {line}: " in report:
+            return line
+    return "Control flow integrity"
 
 
 def control_flow_marks(program):
@@ -296,8 +306,8 @@ class DebianPackage(unittest.TestCase):
                 marked = bool(control_flow_marks(program))
                 self.assertEqual("**not marked**" not in claim, marked, claim)
                 report = run(["hardening-check", str(program)], check=False).stdout
-                self.assertRegex(report, r"Control flow integrity: yes" if marked
-                                 else r"Control flow integrity: no\b")
+                line = re.escape(control_flow_line(report, arch))
+                self.assertRegex(report, rf"{line}: yes" if marked else rf"{line}: no\b")
                 if not marked:
                     self.assertIn('"Control flow integrity: no"', claim)
 
