@@ -51,9 +51,10 @@ class WinePrefix:
 
 def window_class(argv):
     """The instance name of the WM_CLASS that the windows of the program
-    `argv` starts carry: the program file's name (Qt's, also under an
-    emulator or prlimit, which run it in their own process); under wine,
-    the Windows program's, with the .exe that wine's names have."""
+    `argv` starts carry: the program file's name (also under qemu-user or
+    prlimit, which run it in their own process, so that its windows carry
+    the started process's id); under wine, the Windows program's, with the
+    .exe that wine's names have."""
     names = [Path(arg).name for arg in argv]
     if "wine" in names:
         name = PureWindowsPath(argv[names.index("wine") + 1]).name
