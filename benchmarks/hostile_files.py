@@ -74,16 +74,16 @@ def measure(desktop, launcher, name, make, failing):
     try:
         if failing is not None:
             caption = launcher.caption
-            if wait(lambda: desktop.windows(caption) or not process.running(), 60) \
-                    and desktop.windows(caption):
-                box = desktop.windows(caption)[0]
+            if wait(lambda: desktop.windows(caption, process) or not process.running(), 60) \
+                    and desktop.windows(caption, process):
+                box = desktop.windows(caption, process)[0]
                 parsed = copy_box(desktop, box)
                 notes.append(f"error box {parsed[1][0] if parsed else '?'!r}")
                 if failing == "2":
                     desktop.activate(box)
                     desktop.keys("Return")
         windows = wait(lambda: not process.running() or
-                       (desktop.windows(MAIN) and desktop.windows(READINGS)), 60)
+                       (desktop.windows(MAIN, process) and desktop.windows(READINGS, process)), 60)
         try:
             if process.running() and windows:
                 # The first batch as the box shows it, then the count through
@@ -94,18 +94,18 @@ def measure(desktop, launcher, name, make, failing):
                     # Nothing of an earlier copy may pass for this box.
                     subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
                                    env=desktop.env(), timeout=20)
-                    lines = copy_readings(desktop)
+                    lines = copy_readings(desktop, process)
                     if lines:
                         break
                     time.sleep(1)
                 notes.append("box " + summary(lines))
-                main = desktop.windows(MAIN)[0]
+                main = desktop.windows(MAIN, process)[0]
                 desktop.click(main, *MAIN_POINT)
                 gap = worst_count_gap(desktop, main, SAMPLE_SECONDS)
         except Exception as e:  # a program that ends or hangs meanwhile is a figure too
             notes.append(f"stopped: {type(e).__name__}: {e}")
         if process.running():
-            desktop.close(MAIN)
+            desktop.close(MAIN, process)
             closed = time.monotonic()
             if wait(lambda: not process.running(), CLOSE_SECONDS):
                 notes.append(f"closed in {time.monotonic() - closed:.1f} s")

@@ -27,7 +27,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from desktop import Desktop, wait_until  # noqa: E402
+from desktop import Desktop, WindowOwner, wait_until  # noqa: E402
+from program import window_class  # noqa: E402
 from screens import DATA_FILE, HEADER, MAIN, READINGS, batch_complete, copy_readings  # noqa: E402
 
 POLL = 0.01
@@ -58,24 +59,26 @@ class Run:
         self.started = time.monotonic()
         self.process = subprocess.Popen(argv, cwd=self.dir.name, env=desktop.env(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: desktop.windows(MAIN) and desktop.windows(READINGS), 30,
+        self.owner = WindowOwner(window_class(argv), self.process.pid)
+        wait_until(lambda: desktop.windows(MAIN, self.owner)
+                   and desktop.windows(READINGS, self.owner), 30,
                    f"both windows of {argv[-1]}", interval=POLL)
         self.mapped = time.monotonic() - self.started
 
     def wait_header(self):
-        wait_until(lambda: (copy_readings(self.desktop) or [])[-3:] == HEADER, 30,
+        wait_until(lambda: (copy_readings(self.desktop, self.owner) or [])[-3:] == HEADER, 30,
                    "the header in the readings box", interval=POLL)
         return time.monotonic() - self.started
 
     def wait_batch(self):
         def probe():
-            lines = copy_readings(self.desktop)
+            lines = copy_readings(self.desktop, self.owner)
             return batch_complete(lines), lines
         wait_until(probe, 30, "the first batch of readings")
 
     def end(self, politely):
         if politely:
-            self.desktop.close(MAIN)
+            self.desktop.close(MAIN, self.owner)
         else:
             self.process.terminate()
         code = self.process.wait(timeout=20)

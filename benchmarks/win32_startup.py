@@ -48,12 +48,12 @@ def run_once(desktop, launcher, argv):
             if not process.running():
                 raise DesktopError(f"{argv[-1]} ended at start; its output: "
                                    f"{process.output()!r}")
-            return bool(desktop.windows(MAIN) and desktop.windows(READINGS))
+            return bool(desktop.windows(MAIN, process) and desktop.windows(READINGS, process))
 
         wait_until(probe, MAP_TIMEOUT, f"both windows of {argv[-1]}", interval=POLL)
         mapped = time.monotonic() - started
         time.sleep(SETTLE)
-        desktop.close(MAIN)
+        desktop.close(MAIN, process)
         code = process.wait_exit(timeout=20)
         if code != 0:
             print(f"warning: {Path(argv[-1]).name} ended with exit code {code}",

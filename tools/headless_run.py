@@ -59,11 +59,11 @@ def show(desktop, launcher, workdir, screenshot):
             if not process.running():
                 raise DesktopError(f"the program ended at start (exit code "
                                    f"{process.wait_exit()}): {process.output()}")
-            return desktop.windows(launcher.caption) or (
-                desktop.windows(MAIN) and desktop.windows(READINGS))
+            return desktop.windows(launcher.caption, process) or (
+                desktop.windows(MAIN, process) and desktop.windows(READINGS, process))
         wait_until(up, 60, "the program's windows or its error box")
 
-        box = desktop.windows(launcher.caption)
+        box = desktop.windows(launcher.caption, process)
         if box:
             parsed = copy_box(desktop, box[0])
             text = "\n".join(parsed[1]) if parsed else "(its text could not be copied)"
@@ -75,7 +75,7 @@ def show(desktop, launcher, workdir, screenshot):
 
         # The screenshot first: copying the box clicks into it, and that
         # moves the focus to the readings window.
-        main, readings = desktop.windows(MAIN)[0], desktop.windows(READINGS)[0]
+        main, readings = desktop.windows(MAIN, process)[0], desktop.windows(READINGS, process)[0]
         wait_until(lambda: (desktop.active_window() == main, desktop.active_window()), 20,
                    "the main window to be active")
         for _ in range(3):
@@ -85,12 +85,12 @@ def show(desktop, launcher, workdir, screenshot):
                 break
         else:
             raise DesktopError("the readings window kept changing after it seemed settled")
-        lines = copy_readings(desktop)
+        lines = copy_readings(desktop, process)
         if not batch_complete(lines):
             raise DesktopError(f"the readings box holds no full batch: {lines!r}")
         print("run: the readings box shows:\n" + "\n".join(lines))
         print(f"run: screenshot saved to {screenshot}")
-        desktop.close(MAIN)
+        desktop.close(MAIN, process)
         return process.wait_exit()
     finally:
         process.kill()

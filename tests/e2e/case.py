@@ -95,7 +95,7 @@ class ProgramCase(unittest.TestCase):
 
     def wait_windows(self, process):
         for title in (READINGS, MAIN):
-            self.wait_alive(process, lambda: self.desktop.windows(title),
+            self.wait_alive(process, lambda: self.desktop.windows(title, process),
                             f"the window {title!r}", WINDOW_TIMEOUT)
 
     def wait_alive(self, process, probe, what, timeout):
@@ -113,15 +113,15 @@ class ProgramCase(unittest.TestCase):
         window shows; returns the process and that window."""
         process, title = self.launcher.start_control(self.make_dir(), scenario)
         self.addCleanup(process.kill)
-        window = self.wait_alive(process, lambda: self.desktop.windows(title),
+        window = self.wait_alive(process, lambda: self.desktop.windows(title, process),
                                  f"the control's window {title!r}", WINDOW_TIMEOUT)[0]
         return process, window
 
     # The count, as a screenshot of the main window at 96 DPI shows it.
 
-    def count_shown(self, folder):
+    def count_shown(self, process, folder):
         shot = folder / "count.ppm"
-        self.desktop.screenshot(shot, self.desktop.windows(MAIN)[0], crop=COUNT_PLACE)
+        self.desktop.screenshot(shot, self.desktop.windows(MAIN, process)[0], crop=COUNT_PLACE)
         return shot.read_bytes()
 
     def wait_ticks(self, process, ticks):
@@ -129,12 +129,12 @@ class ProgramCase(unittest.TestCase):
         ticks of the program's clock have passed, and its loop has handled
         what came before them."""
         folder = self.make_dir()
-        seen = self.count_shown(folder)
+        seen = self.count_shown(process, folder)
         changes = 0
 
         def probe():
             nonlocal seen, changes
-            shown = self.count_shown(folder)
+            shown = self.count_shown(process, folder)
             if shown != seen:
                 seen, changes = shown, changes + 1
             return changes >= ticks, f"{changes} changes"
@@ -143,8 +143,8 @@ class ProgramCase(unittest.TestCase):
     def new_batch(self, process):
         """The user clicks into the readings box, then into the main window:
         the count starts at 0 and the next seven ticks read."""
-        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
-        main = self.desktop.windows(MAIN)[0]
+        self.desktop.click(self.desktop.windows(READINGS, process)[0], *MEMO_POINT)
+        main = self.desktop.windows(MAIN, process)[0]
         self.wait_alive(process, lambda: self.desktop.active_window() != main,
                         "the readings window to take the focus", 10)
         self.desktop.click(main, *MAIN_POINT)
@@ -154,12 +154,12 @@ class ProgramCase(unittest.TestCase):
 
     # The readings box, read as a user copies it.
 
-    def readings(self):
-        return copy_readings(self.desktop)
+    def readings(self, process):
+        return copy_readings(self.desktop, process)
 
     def wait_readings(self, process, expected, timeout=BATCH_TIMEOUT):
         def probe():
-            lines = self.readings()
+            lines = self.readings(process)
             return lines == expected, lines
         self.wait_alive(process, probe, f"the readings box to read {expected!r}", timeout)
 
@@ -167,7 +167,7 @@ class ProgramCase(unittest.TestCase):
 
     def error_box(self, process, caption):
         """(text lines, window) of the program's error box, copied with Ctrl+C."""
-        box = self.wait_alive(process, lambda: self.desktop.windows(caption),
+        box = self.wait_alive(process, lambda: self.desktop.windows(caption, process),
                               f"an error box titled {caption!r}", WINDOW_TIMEOUT)[0]
 
         def probe():
@@ -180,20 +180,20 @@ class ProgramCase(unittest.TestCase):
         self.desktop.activate(box)
         self.desktop.keys(*keys)
 
-    def assert_no_program_window(self):
+    def assert_no_program_window(self, process):
         for title in (MAIN, READINGS):
-            self.assertEqual(self.desktop.windows(title), [], f"{title} is visible")
+            self.assertEqual(self.desktop.windows(title, process), [], f"{title} is visible")
 
     def wait_exit_without_window(self, process, timeout=20):
         """The exit code, checking all along that no program window shows."""
         deadline = time.monotonic() + timeout
         while process.running() and time.monotonic() < deadline:
-            self.assert_no_program_window()
+            self.assert_no_program_window(process)
             time.sleep(0.1)
         return process.wait_exit(timeout=1)
 
     def end_politely(self, process):
-        self.desktop.close(MAIN)
+        self.desktop.close(MAIN, process)
         self.assert_exit_code(process, 0)
 
     def assert_exit_code(self, process, code):

@@ -1,7 +1,8 @@
 """A private X desktop (Xvfb with a window manager: openbox, xfwm4, IceWM,
 KWin, mutter or fluxbox)
-driven the way a user drives one: windows found by their exact titles, mouse
-clicks, keys, the clipboard.
+driven the way a user drives one: windows found by their exact titles among
+those of one program (its process and class), mouse clicks, keys, the
+clipboard.
 
 Every wait is a bounded poll that fails with a message naming what it waited
 for and what it last saw.
@@ -15,6 +16,7 @@ import signal
 import subprocess
 import tempfile
 import time
+from typing import NamedTuple, Optional
 
 # In design pixels: a screen of a DPI above 96 has more of them.
 SCREEN = (1280, 1024)
@@ -44,6 +46,14 @@ WINDOW_MANAGERS = {
     # windows, that window takes the focus from them.
     "fluxbox": (["fluxbox"], "Fluxbox", {".fluxbox/overlay": "background: none\n"}),
 }
+
+
+class WindowOwner(NamedTuple):
+    """Whose windows a search finds: the instance name of their WM_CLASS and,
+    for a program a test started itself, its process (_NET_WM_PID); None
+    finds those of any process of the class."""
+    window_class: str
+    pid: Optional[int] = None
 
 
 class DesktopError(AssertionError):
@@ -229,25 +239,33 @@ class Desktop:
     def xdotool(self, *args, check=True):
         return self._tool(["xdotool", *args], check=check).stdout
 
-    # Windows, by exact title.
+    # Windows, by exact title among their owner's: never by title alone,
+    # since a manager may give windows of its own the titles of the ones it
+    # frames (mutter 48 draws X11 frames in a client of its own).
 
-    def windows(self, title, visible=True):
-        args = ["search"] + (["--onlyvisible"] if visible else []) + \
-               ["--name", "^" + re.escape(title) + "$"]
-        # xdotool exits 1 when nothing matches.
-        return [int(w) for w in self.xdotool(*args, check=False).split()]
+    def windows(self, title, owner, visible=True):
+        """The windows titled `title` of `owner` (a WindowOwner, or a Process)."""
+        # One search matches one pattern: the owner's windows first, then
+        # their titles.
+        args = ["search", "--all"] + (["--onlyvisible"] if visible else [])
+        if owner.pid is not None:
+            args += ["--pid", str(owner.pid)]
+        args += ["--classname", "^" + re.escape(owner.window_class) + "$"]
+        # xdotool exits 1 when nothing matches, and when a window has gone.
+        return [int(w) for w in self.xdotool(*args, check=False).split()
+                if self.xdotool("getwindowname", w, check=False) == title + "\n"]
 
-    def wait_window(self, title, timeout=20):
-        """The one visible window with this title, once it is there."""
-        found = wait_until(lambda: self.windows(title), timeout,
-                           f"a visible window titled {title!r}")
+    def wait_window(self, title, owner, timeout=20):
+        """The one visible window of `owner` with this title, once it is there."""
+        found = wait_until(lambda: self.windows(title, owner), timeout,
+                           f"a visible window titled {title!r} of {owner.window_class}")
         if len(found) > 1:
             raise DesktopError(f"{len(found)} visible windows titled {title!r}")
         return found[0]
 
-    def wait_gone(self, title, timeout=20):
-        wait_until(lambda: (not self.windows(title), self.windows(title)), timeout,
-                   f"no visible window titled {title!r}")
+    def wait_gone(self, title, owner, timeout=20):
+        wait_until(lambda: (not self.windows(title, owner), self.windows(title, owner)), timeout,
+                   f"no visible window titled {title!r} of {owner.window_class}")
 
     def active_window(self):
         out = self.xdotool("getactivewindow", check=False).strip()
@@ -282,9 +300,9 @@ class Desktop:
         """Key strokes to whatever window has the keyboard focus."""
         self.xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
 
-    def close(self, title):
+    def close(self, title, owner):
         """A polite close request, as from the window's close button."""
-        self._tool(["wmctrl", "-F", "-c", title])
+        self.close_window(self.wait_window(title, owner))
 
     def close_window(self, window):
         """close, for the window of this id."""

@@ -8,9 +8,9 @@ import shutil
 import subprocess
 import tempfile
 import time
-from pathlib import Path
+from pathlib import Path, PureWindowsPath
 
-from desktop import DesktopError
+from desktop import DesktopError, WindowOwner
 
 # The scripts that make the test prefixes.
 WINE_TOOLS = Path(__file__).resolve().parent.parent / "wine"
@@ -49,6 +49,19 @@ class WinePrefix:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
+def window_class(argv):
+    """The instance name of the WM_CLASS that the windows of the program
+    `argv` starts carry: the program file's name (also under qemu-user or
+    prlimit, which run it in their own process, so that its windows carry
+    the started process's id); under wine, the Windows program's, with the
+    .exe that wine's names have."""
+    names = [Path(arg).name for arg in argv]
+    if "wine" in names:
+        name = PureWindowsPath(argv[names.index("wine") + 1]).name
+        return name if name.lower().endswith(".exe") else name + ".exe"
+    return names[-1]
+
+
 def command_variable(argv):
     """The value of KVR507_COMMAND that runs `argv`."""
     return ";".join(map(str, argv))
@@ -81,6 +94,11 @@ class Launcher:
         if self._prefix is not None:
             self._prefix.remove()
             self._prefix = None
+
+    @property
+    def any_instance(self):
+        """The windows of every process of this program."""
+        return WindowOwner(window_class(self.argv))
 
     @property
     def caption(self):
@@ -133,10 +151,11 @@ READ_FAULT_LIBRARY = "libkvr507_read_fault.so"
 
 class Process:
     """One run of the program; its output is kept in a private log file and
-    shown when it fails."""
+    shown when it fails. As a WindowOwner, it finds its own windows."""
 
     def __init__(self, argv, workdir, env):
         self.argv = argv
+        self.window_class = window_class(argv)
         log_dir = Path(tempfile.mkdtemp(prefix="kvr507-log-"))
         self._log_path = log_dir / "output.txt"
         self._log = open(self._log_path, "wb")

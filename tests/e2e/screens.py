@@ -31,11 +31,11 @@ def framed(line):
     return ">>" + line + "<<"
 
 
-def copy_readings(desktop):
-    """The lines of the readings box, top to bottom, as copied by a user; None
-    while the readings window is not visible. The click moves the program's
-    focus to the readings window."""
-    box = desktop.windows(READINGS)
+def copy_readings(desktop, owner):
+    """The lines of the readings box of `owner`'s window, top to bottom, as
+    copied by a user; None while the readings window is not visible. The
+    click moves the program's focus to the readings window."""
+    box = desktop.windows(READINGS, owner)
     if not box:
         return None
     desktop.click(box[0], *MEMO_POINT)

@@ -27,7 +27,7 @@ class AddressLimit(ProgramCase):
         copied = []
 
         def probe():
-            copied[:] = self.readings() or []  # a select-all and copy of the box
+            copied[:] = self.readings(process) or []  # a select-all and copy of the box
             return batch_complete(copied), [line[:20] for line in copied]
         self.wait_alive(process, probe, "a batch of seven pieces", 60)
         self.assertTrue(copied == [framed(PIECE)] * 7 + HEADER, [len(x) for x in copied])

@@ -64,14 +64,14 @@ class ScaledScreen(ProgramCase):
         # Less than a pixel from the design times the scale: each place and
         # size exact where the scale is whole, edges or sizes rounded elsewhere.
         for title, area in CLIENT_AREAS.items():
-            shown = self.desktop.geometry(self.desktop.windows(title)[0])
+            shown = self.desktop.geometry(self.desktop.windows(title, process)[0])
             for actual, design in zip(shown, area):
                 self.assertLess(abs(actual - design * self.dpi / 96), 1,
                                 f"{title} at {self.dpi} DPI: {shown}, design {area}")
 
         # The count is drawn where it begins, and the caption ends before it.
         folder = self.make_dir()
-        self.desktop.screenshot(folder / "main.ppm", self.desktop.windows(MAIN)[0])
+        self.desktop.screenshot(folder / "main.ppm", self.desktop.windows(MAIN, process)[0])
         top = at_dpi(LABEL_TOP, self.dpi)
         bottom = top + at_dpi(LABEL_HEIGHT, self.dpi)
         ink = inked_columns(read_ppm(folder / "main.ppm"), top, bottom)

@@ -44,22 +44,22 @@ class ErrorBoxWhileRunning(ProgramCase):
         self.wait_ticks(process, 1)
 
         # The user clicks into the readings box and types while the box is up.
-        readings = self.desktop.windows(READINGS)[0]
+        readings = self.desktop.windows(READINGS, process)[0]
         self.desktop.click(readings, *MEMO_POINT)
         self.desktop.keys("x")
         self.wait_ticks(process, SETTLING_TICKS)
         self.assertNotEqual(self.desktop.active_window(), readings,
                             "the readings window was activated while the error box was up")
-        self.assertEqual(self.desktop.windows(self.launcher.caption), [box])
+        self.assertEqual(self.desktop.windows(self.launcher.caption, process), [box])
 
         self.answer_box(box, "Return")
-        self.desktop.wait_gone(self.launcher.caption)
+        self.desktop.wait_gone(self.launcher.caption, process)
         # The failed tick inserts nothing and loses nothing; the ticks after
         # it read on, behind the box or after it, below no new header.
         expected = [framed(line) for line in reversed(lines[:6])] + HEADER
         self.wait_readings(process, expected)
         self.wait_ticks(process, SETTLING_TICKS)
-        self.assertEqual(self.readings(), expected)
+        self.assertEqual(self.readings(process), expected)
         self.end_politely(process)
 
 

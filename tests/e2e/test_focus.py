@@ -35,8 +35,8 @@ class Focus(ProgramCase):
     def test_main_window_active_after_start_first_round_trip_starts_one_batch(self):
         self.write_data("\n".join(LINES).encode() + b"\n")
         process = self.start_with_windows()
-        main = self.desktop.windows(MAIN)[0]
-        readings = self.desktop.windows(READINGS)[0]
+        main = self.desktop.windows(MAIN, process)[0]
+        readings = self.desktop.windows(READINGS, process)[0]
         # Before any click of ours.
         active_after_start = self.becomes_active(process, main)
         self.wait_readings(process, batch(1))
@@ -50,7 +50,7 @@ class Focus(ProgramCase):
         self.wait_readings(process, batch(8))
         # One batch, not two: a second activation would clear the box again.
         self.wait_ticks(process, SECOND_BATCH_TICKS)
-        self.assertEqual(self.readings(), batch(8))
+        self.assertEqual(self.readings(process), batch(8))
         self.end_politely(process)
 
         if not active_after_start:

@@ -34,7 +34,7 @@ class Frames(ProgramCase):
     def test_hints_readings_window_caption_and_frame_only_main_window_all(self):
         self.write_data(b"a\n")
         process = self.start_with_windows()
-        found = {title: self.desktop.motif_hints(self.desktop.windows(title)[0])
+        found = {title: self.desktop.motif_hints(self.desktop.windows(title, process)[0])
                  for title in (MAIN, READINGS)}
         expected = self.expected_hints()
         self.assertEqual({title: shown(hints) for title, hints in found.items()},
@@ -48,7 +48,7 @@ class Frames(ProgramCase):
     def test_client_areas_where_the_definitions_place_them(self):
         self.write_data(b"a\n")
         process = self.start_with_windows()
-        self.assertEqual({title: self.desktop.geometry(self.desktop.windows(title)[0])
+        self.assertEqual({title: self.desktop.geometry(self.desktop.windows(title, process)[0])
                           for title in CLIENT_AREAS}, CLIENT_AREAS)
         self.end_politely(process)
 

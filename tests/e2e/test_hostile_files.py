@@ -181,7 +181,7 @@ class HostileFiles(ProgramCase):
         copied = []
 
         def probe():
-            copied[:] = self.readings() or []
+            copied[:] = self.readings(process) or []
             return len(copied) == 7 + len(HEADER) and copied[-3:] == HEADER, \
                 [line[:40] for line in copied]
         self.wait_alive(process, probe, "a batch of seven readings", 60)
@@ -197,7 +197,7 @@ class HostileFiles(ProgramCase):
         # A close while a batch reads: in the middle of the hostile work.
         self.new_batch(process)
         time.sleep(1)
-        self.desktop.close(MAIN)
+        self.desktop.close(MAIN, process)
         self.assertEqual(process.wait_exit(timeout=CLOSE_SECONDS), 0, process.output())
         self.assert_memory(watchdog)
 
@@ -238,11 +238,11 @@ class HostileFiles(ProgramCase):
                     self.assert_close_ends(process, watchdog)
                 finally:
                     # Its windows, which wine can leave on screen for a
-                    # moment, must not stand in for the next case's.
+                    # moment, must not lie over the next case's.
                     process.kill()
                     if self.launcher.under_wine:
                         for title in (MAIN, READINGS):
-                            self.desktop.wait_gone(title)
+                            self.desktop.wait_gone(title, process)
 
     def test_reads_that_keep_failing_end_with_exit_code_one(self):
         self.write_data(b"a\nb\n")
@@ -263,7 +263,7 @@ class HostileFiles(ProgramCase):
         text, box = self.error_box(process, self.launcher.caption)
         self.assertEqual(text, eio_box(self.launcher.under_wine))
         self.answer_box(box, "Return")
-        self.desktop.wait_gone(self.launcher.caption)
+        self.desktop.wait_gone(self.launcher.caption, process)
         shown = [EMPTY_FRAME] * 3 + [framed("last"), framed("next"), framed("q" * 255)] + HEADER
         self.wait_readings(process, shown)
         self.assert_pace(self.count_gap(process), shown)

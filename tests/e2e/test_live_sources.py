@@ -75,9 +75,9 @@ class LiveSources(ProgramCase):
     def setUp(self):
         super().setUp()
         # Once the program has ended: its windows, which wine can leave on
-        # screen for a moment, must not stand in for the next test's.
+        # screen for a moment, must not lie over the next test's.
         for title in (MAIN, READINGS):
-            self.addCleanup(self.desktop.wait_gone, title)
+            self.addCleanup(self.desktop.wait_gone, title, self.launcher.any_instance)
 
     def batch_readings(self, process):
         """The seven readings of a new batch, oldest first."""
@@ -93,7 +93,7 @@ class LiveSources(ProgramCase):
             # held before must not pass for its box.
             subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
                            env=self.desktop.env(), check=True, timeout=10)
-            copied[:] = self.readings() or []
+            copied[:] = self.readings(process) or []
             return len(copied) == BATCH_SIZE + len(HEADER) and copied[-3:] == HEADER, copied
         self.wait_alive(process, probe, "a batch of seven readings", 30)
         return list(reversed(copied[:BATCH_SIZE]))
@@ -132,7 +132,8 @@ class LiveSources(ProgramCase):
         # with it, as the README says: there the count's pace is not the
         # claim, the lines are.
         if not self.launcher.under_wine:
-            gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN)[0], SAMPLE_SECONDS)
+            gap = worst_count_gap(self.desktop, self.desktop.windows(MAIN, process)[0],
+                                  SAMPLE_SECONDS)
             self.assertLess(gap, WORST_TICK_GAP, "the count stood still")
         self.assert_all_read(process, writer, lines)
 

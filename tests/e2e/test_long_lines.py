@@ -19,13 +19,13 @@ class LongLines(ProgramCase):
         lines = [self.long_line(i, spaced=i % 2 == 0) for i in range(1, 8)]
         self.write_data("\n".join(lines).encode() + b"\n")
         process = self.start_with_windows()
-        main = self.desktop.windows(MAIN)[0]
+        main = self.desktop.windows(MAIN, process)[0]
         self.wait_alive(process, lambda: self.desktop.active_window() == main,
                         "the main window to be the active window", 10)
 
         # The user types at the end of the header while the readings come in;
         # Tab and Shift+Tab leave text and focus as they are.
-        self.desktop.click(self.desktop.windows(READINGS)[0], *MEMO_POINT)
+        self.desktop.click(self.desktop.windows(READINGS, process)[0], *MEMO_POINT)
         self.desktop.keys("ctrl+End", "t", "y", "Tab", "shift+Tab", "p", "e", "d")
         typed_header = HEADER[:-1] + [HEADER[-1] + "typed"]
         self.wait_readings(process, [framed(x) for x in reversed(lines)] + typed_header)

@@ -16,7 +16,7 @@ class MissingDataFile(ProgramCase):
         process = self.start()
         text, box = self.error_box(process, self.launcher.caption)
         self.assertEqual(text, FILE_NOT_FOUND)
-        self.assert_no_program_window()
+        self.assert_no_program_window(process)
         self.answer_box(box, "Return")
         self.wait_windows(process)
         self.wait_readings(process, [ERROR_LINE] * 7 + HEADER)

@@ -26,7 +26,8 @@ class PassingReadFaults(ProgramCase):
         self.wait_windows(process)
         self.wait_readings(process, [framed(line) for line in reversed(LINES[:BATCH_SIZE])] + HEADER)
         self.assertEqual(log.read_text().split(), ["2"], "the fault asked for")
-        self.assertEqual(self.desktop.windows(self.launcher.caption), [], "an error box shows")
+        self.assertEqual(self.desktop.windows(self.launcher.caption, process), [],
+                         "an error box shows")
         self.end_politely(process)
 
 

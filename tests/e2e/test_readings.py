@@ -17,8 +17,8 @@ class Readings(ProgramCase):
     def test_start_shows_main_window_active_and_reads_seven_lines(self):
         self.write_data(b"a\nb\nc\n")
         process = self.start_with_windows()
-        main = self.desktop.windows(MAIN)[0]
-        readings = self.desktop.windows(READINGS)[0]
+        main = self.desktop.windows(MAIN, process)[0]
+        readings = self.desktop.windows(READINGS, process)[0]
         # Before any click of ours: the main window took the focus last.
         self.wait_alive(process, lambda: (self.desktop.active_window() == main,
                                           self.desktop.active_window()),
@@ -37,13 +37,13 @@ class Readings(ProgramCase):
 
         # Copying focused the readings window; back to the main window, and
         # no copy before the window manager has given it the focus.
-        main = self.desktop.windows(MAIN)[0]
+        main = self.desktop.windows(MAIN, process)[0]
         self.desktop.click(main, *MAIN_POINT)
         self.wait_alive(process, lambda: self.desktop.active_window() == main,
                         "the main window to take the focus", 10)
 
         def cleared():
-            box = self.readings()
+            box = self.readings(process)
             return bool(box) and box[-3:] == HEADER and not set(first) & set(box), box
         self.wait_alive(process, cleared, "the header alone below new readings", 10)
         self.wait_readings(process,

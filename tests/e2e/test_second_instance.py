@@ -17,7 +17,8 @@ class SecondInstance(ProgramCase):
         self.assert_exit_code(second, 0)
         self.assertTrue(first.running(), "the first instance ended")
         for title in (MAIN, READINGS):
-            self.assertEqual(len(self.desktop.windows(title)), 1, f"{title} of the first instance")
+            self.assertEqual(len(self.desktop.windows(title, first)), 1,
+                             f"{title} of the first instance")
         self.end_politely(first)
 
 

@@ -90,7 +90,8 @@ class WaylandDesktop(ProgramCase):
         process = self.start_on(SOCKET)
         self.wait_windows(process)
         for title, area in CLIENT_AREAS.items():
-            self.assertEqual(self.desktop.geometry(self.desktop.windows(title)[0]), area, title)
+            self.assertEqual(self.desktop.geometry(self.desktop.windows(title, process)[0]), area,
+                             title)
         self.end_politely(process)
         self.assertNotIn(NOTICE, process.output())
 

@@ -44,16 +44,42 @@ def expected_files():
     return files
 
 
+# The control-flow markings hardening-check checks, by the option that skips
+# the check: the processors whose programs can carry one, its name in the
+# GNU property note of a marked object, and the line of the report on it.
+CONTROL_FLOW_MARKINGS = {"--nocfprotection": (("amd64", "i386"), "IBT", "Control flow integrity"),
+                         "--nobranchprotection": (("arm64",), "BTI", "Branch Protection")}
+
+
 def hardening_exceptions(arch):
-    """What hardening-check cannot find in the program of `arch`: the
-    control-flow marking, which it knows on x86 only (IBT, SHSTK; arm64 has
-    BTI, PAC), and which the linker gives a program only if its C library's
-    start files carry it too (Debian 12's do not)."""
-    if arch not in ("amd64", "i386"):
-        return ["--nocfprotection"]
-    start_file = run(["gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
-    marked = "IBT" in run(["readelf", "-n", start_file]).stdout
-    return [] if marked else ["--nocfprotection"]
+    """What hardening-check cannot find in the program of `arch`: a
+    control-flow marking of another processor (Debian 13's hardening-check
+    looks for x86's IBT and arm64's BTI in every program; Debian 12's knows
+    only x86's), and its own processor's, which the linker gives a program
+    only if its C library's start files carry it too (Debian 12's do not)."""
+    known = run(["hardening-check", "--help"], check=False).stdout  # exits 1
+    triplet = run(["dpkg-architecture", f"--host-arch={arch}",
+                   "-qDEB_HOST_GNU_TYPE"]).stdout.strip()
+    exceptions = []
+    for option, (processors, mark, _) in CONTROL_FLOW_MARKINGS.items():
+        if option not in known:
+            continue
+        if arch in processors:
+            start_file = run([f"{triplet}-gcc", "-print-file-name=Scrt1.o"]).stdout.strip()
+            if mark in run(["readelf", "-n", start_file]).stdout:
+                continue
+        exceptions.append(option)
+    return exceptions
+
+
+def control_flow_line(report, arch):
+    """The line of a hardening-check report on the marking of `arch`'s own
+    processor; where it has none (Debian 12's knows x86's only), its one
+    line on control flow, which then says "no"."""
+    for processors, _, line in CONTROL_FLOW_MARKINGS.values():
+        if arch in processors and f" {line}: " in report:
+            return line
+    return "Control flow integrity"
 
 
 def control_flow_marks(program):
@@ -280,8 +306,8 @@ class DebianPackage(unittest.TestCase):
                 marked = bool(control_flow_marks(program))
                 self.assertEqual("**not marked**" not in claim, marked, claim)
                 report = run(["hardening-check", str(program)], check=False).stdout
-                self.assertRegex(report, r"Control flow integrity: yes" if marked
-                                 else r"Control flow integrity: no\b")
+                line = re.escape(control_flow_line(report, arch))
+                self.assertRegex(report, rf"{line}: yes" if marked else rf"{line}: no\b")
                 # README quotes each line of the report, its verdict's first word.
                 for check, verdict in re.findall(r"(?m)^ ([^:\n]+): (\w+)", report):
                     self.assertIn(f'"{check}: {verdict}"', claim)
@@ -405,7 +431,7 @@ class ExtractedProgram(unittest.TestCase):
         """Starts the menu entry with a launcher, from a working folder that
         holds a data file of its own, and checks that the program reads the
         one in HOME."""
-        from desktop import Desktop, wait_until
+        from desktop import Desktop, WindowOwner, wait_until
         from program import Process
         from screens import DATA_FILE, MAIN, copy_readings, framed
 
@@ -428,16 +454,18 @@ class ExtractedProgram(unittest.TestCase):
             # The launcher returns once it has started the program, which
             # writes into the launcher's log.
             process = Process(launcher_argv(self.root), elsewhere, env)
+            # Started by the launcher: a process of ours only by its class.
+            program = WindowOwner(Path(PROGRAM).name)
             try:
                 self.assertEqual(process.wait_exit(60), 0, process.output())
 
                 def probe():
-                    lines = copy_readings(desktop) or []
+                    lines = copy_readings(desktop, program) or []
                     return framed(home_name) in lines, lines
                 wait_until(probe, 60, f"the reading of {home_name!r}'s data file; "
                                       f"the launcher's log: {process.output()!r}")
-                desktop.close(MAIN)
-                desktop.wait_gone(MAIN)
+                desktop.close(MAIN, program)
+                desktop.wait_gone(MAIN, program)
             finally:
                 process.kill()
 

@@ -23,7 +23,7 @@ from artifacts import PUBLISHER, VERSION, WINDOWS_FILES, artifact, run
 from smoke import run_smoke
 
 import check_exe
-from desktop import Desktop, wait_until
+from desktop import Desktop, WindowOwner, wait_until
 from program import Process, WinePrefix
 from screens import DATA_FILE, MAIN, copy_readings, framed
 
@@ -218,12 +218,14 @@ class WindowsSetup(SetupCase):
             subprocess.run(["wine", "start", str(app_data / link_name)], env=self.env,
                            cwd=self.prefix, check=True, timeout=120, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Started by start.exe: a process of ours only by its class.
+            program = WindowOwner("kvr507.exe")
             try:
                 def probe():
-                    lines = copy_readings(self.desktop) or []
+                    lines = copy_readings(self.desktop, program) or []
                     return framed(data.decode().strip()) in lines, lines
                 wait_until(probe, 90, "the reading of the profile folder's data file")
-                self.desktop.close(MAIN)
+                self.desktop.close(MAIN, program)
                 self.wait_for_wine()
             finally:
                 # Whatever went wrong, the program must not hold its file open
@@ -338,11 +340,12 @@ class AdministratorsSetup(SetupCase):
                 # The wizard's caption gains a space at the end after the
                 # first page, as NSIS writes it.
                 wizard = "KVR507 Uninstall"
-                self.desktop.activate(self.desktop.wait_window(wizard, 90))
+                self.desktop.activate(self.desktop.wait_window(wizard, process, 90))
                 self.desktop.keys("Return")
 
                 def closed():
-                    if not (self.desktop.windows(wizard) or self.desktop.windows(wizard + " ")):
+                    if not (self.desktop.windows(wizard, process)
+                            or self.desktop.windows(wizard + " ", process)):
                         return True
                     self.desktop.keys("Return")
                     return False
@@ -383,7 +386,7 @@ class AdministratorsSetup(SetupCase):
             (Path(workdir) / DATA_FILE).write_bytes(b"a\n")
             program = Process(["wine", str(install_unix / "kvr507.exe")], workdir, self.env)
             try:
-                self.desktop.wait_window(MAIN, 90)
+                self.desktop.wait_window(MAIN, program, 90)
                 with self.subTest("silent: a failure's exit code, nothing changed"):
                     self.assertEqual(self.install(check=False).returncode, 2)
                     self.assertEqual(self.quiet_uninstall(check=False).returncode, 2)
@@ -404,7 +407,7 @@ class AdministratorsSetup(SetupCase):
                     self.assertEqual(self.install(r"/D=C:\OtherKVR", check=False).returncode, 2)
                     self.assertEqual(state(), before)
                     self.assertFalse(self.unix(PureWindowsPath(r"C:\OtherKVR")).exists())
-                self.desktop.close(MAIN)
+                self.desktop.close(MAIN, program)
                 self.assertEqual(program.wait_exit(60), 0, program.output())
             finally:
                 program.kill()
@@ -418,11 +421,11 @@ class AdministratorsSetup(SetupCase):
         wizard's page would ask before it quits, not end with 2.)"""
         process = Process(["wine", *argv], self.prefix, self.env)
         try:
-            box = self.desktop.wait_window(caption, 90)
+            box = self.desktop.wait_window(caption, process, 90)
             self.desktop.activate(box)
             self.desktop.keys("Escape")
             code = process.wait_exit(60)
-            self.desktop.wait_gone(caption, 60)
+            self.desktop.wait_gone(caption, process, 60)
             return code
         finally:
             process.kill()

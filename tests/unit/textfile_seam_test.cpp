@@ -164,7 +164,7 @@ TEST(SeamTest, ALongLineComesBackInPiecesOfTheLimit) {
                                   std::string(300, 'x'), std::string(100, 'x'), line, "end", ""}));
   }
   {
-    const fake_os::File& fake = fake_os::Install(std::string(100000, '\0'));
+    fake_os::File& fake = fake_os::Install(std::string(100000, '\0'));
     Text file = OpenedFake();
     std::string piece;
     for (std::size_t reads = 1; reads <= 3; ++reads) {

@@ -17,6 +17,10 @@ if(WIN32)
   add_unit_test(win32_backend_test
     SOURCES win32_window_test.cpp win32_loop_test.cpp win32_dpi_test.cpp
     LIBS ui_win32 ui_core kvr507_app textfile)
+  target_sources(win32_backend_test PRIVATE win32_manifest.rc)
+  set_source_files_properties(win32_manifest.rc PROPERTIES
+    INCLUDE_DIRECTORIES ${KVR507_RC_GENERATED_DIR}
+    OBJECT_DEPENDS ${KVR507_RC_GENERATED_DIR}/kvr507.manifest)
   set_target_properties(win32_backend_test PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/wine/with-display;${PROJECT_SOURCE_DIR}/tests/wine/wine-run")
   # Alone: run beside another test program of the same wine prefix, its
