@@ -8,6 +8,7 @@ Every wait is a bounded poll that fails with a message naming what it waited
 for and what it last saw.
 """
 
+import contextlib
 import os
 import re
 import select
@@ -287,6 +288,50 @@ class Desktop:
             return None
         values = [int(v.strip(), 16) for v in out.split("=", 1)[1].split(",")]
         return tuple(values[:3])
+
+    def managed(self, window):
+        """Whether the window manager has taken the window on (set its
+        WM_STATE), framed or not."""
+        out = self._tool(["xprop", "-id", str(window), "WM_STATE"], check=False).stdout
+        return "window state:" in out
+
+    def frames_client(self):
+        """The process id of the client in which the window manager draws the
+        frames of X11 windows (mutter 48's), or None where it draws them
+        itself."""
+        parents, names = {}, {}
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read()
+            except OSError:
+                continue
+            # "pid (name) state ppid ...", where the name may hold anything.
+            names[int(entry)] = fields[fields.index("(") + 1:fields.rindex(")")]
+            parents[int(entry)] = int(fields[fields.rindex(")") + 2:].split()[1])
+        for pid, name in names.items():
+            # The kernel keeps 15 characters of a name.
+            if name == "mutter-x11-frames"[:15]:
+                ancestor = parents.get(pid)
+                while ancestor not in (None, 0, self._wm.pid):
+                    ancestor = parents.get(ancestor)
+                if ancestor == self._wm.pid:
+                    return pid
+        return None
+
+    @contextlib.contextmanager
+    def frames_held(self):
+        """While inside, the window manager's frames client (frames_client)
+        draws no frame: windows mapped meanwhile wait for theirs, as they do
+        on a busy machine, and get them all at once after."""
+        pid = self.frames_client()
+        if pid is None:
+            raise DesktopError(f"{self.window_manager} has no frames client to hold")
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(pid, signal.SIGCONT)
 
     def activate(self, window):
         self.xdotool("windowactivate", "--sync", str(window))

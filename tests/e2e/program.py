@@ -17,10 +17,12 @@ WINE_TOOLS = Path(__file__).resolve().parent.parent / "wine"
 
 
 # The window of each control, by scenario and whether it runs under wine:
-# wine's notepad with no file, or one of the tests' own.
+# wine's notepad with no file, or one of the tests' own (the start-up
+# control's second window adds " 2" to the title).
 CONTROL_TITLES = {("focus", True): "Untitled - Notepad",
                   ("focus", False): "KVR507 focus control",
-                  ("frames", True): "KVR507 frames control"}
+                  ("frames", True): "KVR507 frames control",
+                  ("startup", True): "KVR507 start-up control"}
 
 
 class WinePrefix:
@@ -113,7 +115,7 @@ class Launcher:
         return self.argv[:-1] + [str(copy)]
 
     def start_control(self, workdir, scenario):
-        """The control of a scenario ("focus", "frames"): a plain program of
+        """The control of a scenario ("focus", "frames", "startup"): a plain program of
         the platform, as KVR507_<SCENARIO>_CONTROL (a CMake list) names it,
         in this launcher's environment (under wine, its prefix). Returns the
         process and the title of its window."""
