@@ -115,10 +115,10 @@ class Launcher:
         return self.argv[:-1] + [str(copy)]
 
     def start_control(self, workdir, scenario):
-        """The control of a scenario ("focus", "frames", "startup"): a plain program of
-        the platform, as KVR507_<SCENARIO>_CONTROL (a CMake list) names it,
-        in this launcher's environment (under wine, its prefix). Returns the
-        process and the title of its window."""
+        """The control of a scenario ("focus", "frames", "startup"): a plain
+        program of the platform, as KVR507_<SCENARIO>_CONTROL (a CMake list)
+        names it, in this launcher's environment (under wine, its prefix).
+        Returns the process and the title of its (first) window."""
         variable = f"KVR507_{scenario.upper()}_CONTROL"
         argv = [a for a in os.environ.get(variable, "").split(";") if a]
         if not argv:

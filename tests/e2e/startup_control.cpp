@@ -34,8 +34,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.lpszClassName = L"StartupControl";
   if (::RegisterClassExW(&windowClass) == 0) return 1;
   const DWORD bare = WS_OVERLAPPEDWINDOW & ~(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
-  HWND first = ::CreateWindowExW(0, L"StartupControl", L"KVR507 start-up control", WS_OVERLAPPEDWINDOW,
-                                 59, 150, 328, 270, nullptr, nullptr, instance, nullptr);
+  HWND first =
+      ::CreateWindowExW(0, L"StartupControl", L"KVR507 start-up control", WS_OVERLAPPEDWINDOW, 59,
+                        150, 328, 270, nullptr, nullptr, instance, nullptr);
   HWND second = ::CreateWindowExW(0, L"StartupControl", L"KVR507 start-up control 2", bare, 421,
                                   115, 503, 288, nullptr, nullptr, instance, nullptr);
   if (first == nullptr || second == nullptr) return 1;

@@ -13,11 +13,11 @@ Windows program without the focus at start.
 
 Under wine on mutter 48, which frames X11 windows in a client of its own,
 the focus goes to each window as its frame comes, and wine asks the window
-manager for no activation: when the frames are late, the window
-framed last keeps the focus, which may be the readings window. There the
-control is two plain windows shown in the program's order, their frames
-held back while they are mapped, as a busy machine holds them: it must end
-on its second window, as the program ended on its readings window."""
+manager for no activation: when the frames are late, the window framed last
+keeps the focus, which may be the readings window. There the control is two
+plain windows shown in the program's order, their frames held back while
+they are mapped, as a busy machine holds them: it must end on its second
+window, as the program ended on its readings window."""
 
 import sys
 import unittest
