@@ -8,7 +8,8 @@ Then each box is copied as a user copies it (a click into it, Ctrl+Home,
 Shift+Ctrl+End, Ctrl+C, and the clipboard read), and the copy must hold what
 the box holds. The peak resident size (VmHWM) of each is taken after the
 batch and after the copy, for three texts: ASCII, zero bytes (shown as "?")
-and 3-byte characters. The programs take turns; the figures printed are
+and 3-byte characters; and for seven short lines, which shows what the
+program's other window and layers hold beside the box. The programs take turns; the figures printed are
 those of the round with the highest ratio.
 
 usage: box_memory.py PROGRAM BOX_MEMORY_QT [--runs N]"""
@@ -38,7 +39,10 @@ def texts():
     """(name, the data file's bytes, the seven readings as the box shows them)."""
     ascii_line = "0123456789abcdef" * (PIECE // 16)
     euros = "\u20ac" * (PIECE // 3)  # 1 MiB less one byte: a line is one reading
+    short = "0123456789abcdef"
     return [
+        # What the program holds beyond the bare box before any long line.
+        ("short lines", (short + "\n").encode() * BATCH, [framed(short)] * BATCH),
         ("ASCII", (ascii_line + "\n").encode() * BATCH, [framed(ascii_line)] * BATCH),
         ("zero bytes", bytes(PIECE * BATCH), [framed("?" * PIECE)] * BATCH),
         ("3-byte", (euros + "\n").encode() * BATCH, [framed(euros)] * BATCH),
@@ -74,6 +78,21 @@ def copy_box(desktop, window, expected, process):
                        f"{[len(line) for line in lines]} characters a line, not the batch")
 
 
+def wait_batch_read(desktop, main, folder):
+    """Returns once the count in the main window `main` has passed the
+    batch's last reading tick and two more: the batch has read and shown."""
+    shot = folder / "count.ppm"
+    seen, changes = None, -1
+
+    def counted():
+        nonlocal seen, changes
+        desktop.screenshot(shot, main, crop=COUNT_PLACE)
+        if shot.read_bytes() != seen:
+            seen, changes = shot.read_bytes(), changes + 1
+        return changes >= BATCH + 3, f"{changes} changes of the count"
+    wait_until(counted, BATCH_TIMEOUT, "the count to pass the batch", interval=0.05)
+
+
 def program_round(desktop, program, data, expected):
     """(peak after the batch, peak after the copy) of the program, in MB."""
     with tempfile.TemporaryDirectory(prefix="kvr507-box-memory-") as folder:
@@ -85,18 +104,7 @@ def program_round(desktop, program, data, expected):
                               f"the main window of {program}")[0]
             readings = wait_until(lambda: desktop.windows(READINGS), WINDOW_TIMEOUT,
                                   f"the readings window of {program}")[0]
-            # The batch has read and shown once the count has passed its
-            # last reading tick and one more.
-            shot = Path(folder) / "count.ppm"
-            seen, changes = None, -1
-
-            def counted():
-                nonlocal seen, changes
-                desktop.screenshot(shot, main, crop=COUNT_PLACE)
-                if shot.read_bytes() != seen:
-                    seen, changes = shot.read_bytes(), changes + 1
-                return changes >= BATCH + 3, f"{changes} changes of the count"
-            wait_until(counted, BATCH_TIMEOUT, "the count to pass the batch", interval=0.05)
+            wait_batch_read(desktop, main, Path(folder))
             batch = peak_mb(process.pid)
             copy_box(desktop, readings, expected, process)
             copied = peak_mb(process.pid)
