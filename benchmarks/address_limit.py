@@ -47,9 +47,12 @@ def run(desktop, program, limit_mib):
         folder = Path(folder)
         (folder / DATA_FILE).write_bytes((LINE + b"\n") * 8)
         output = folder / "output.txt"
+        runtime = folder / "runtime"  # a session's own, as a user's has
+        runtime.mkdir(mode=0o700)
         with open(output, "wb") as log:
             process = subprocess.Popen(["prlimit", f"--as={limit_mib << 20}", program],
-                                       cwd=folder, env=desktop.env(), stdout=log, stderr=log)
+                                       cwd=folder, env=dict(desktop.env(), XDG_RUNTIME_DIR=str(runtime)),
+                                       stdout=log, stderr=log)
         stage = "before its windows"
         try:
             def shown(title):
