@@ -51,8 +51,8 @@ def run(desktop, program, limit_mib):
         runtime.mkdir(mode=0o700)
         with open(output, "wb") as log:
             process = subprocess.Popen(["prlimit", f"--as={limit_mib << 20}", program],
-                                       cwd=folder, env=dict(desktop.env(), XDG_RUNTIME_DIR=str(runtime)),
-                                       stdout=log, stderr=log)
+                                       cwd=folder, stdout=log, stderr=log,
+                                       env=dict(desktop.env(), XDG_RUNTIME_DIR=str(runtime)))
         stage = "before its windows"
         try:
             def shown(title):
@@ -61,7 +61,7 @@ def run(desktop, program, limit_mib):
             wait_until(shown(READINGS), WINDOW_TIMEOUT, "the readings window")
             if process.poll() is None:
                 stage = "during the batch"
-                wait_batch_read(desktop, desktop.windows(MAIN)[0], folder)
+                wait_batch_read(desktop, desktop.windows(MAIN)[0], folder, process)
             if process.poll() is None:
                 stage = "in the copy"
                 copy_box(desktop, desktop.windows(READINGS)[0],

@@ -9,8 +9,8 @@ Shift+Ctrl+End, Ctrl+C, and the clipboard read), and the copy must hold what
 the box holds. The peak resident size (VmHWM) of each is taken after the
 batch and after the copy, for three texts: ASCII, zero bytes (shown as "?")
 and 3-byte characters; and for seven short lines, which shows what the
-program's other window and layers hold beside the box. The programs take turns; the figures printed are
-those of the round with the highest ratio.
+program's other window and layers hold beside the box. The programs take
+turns; the figures printed are those of the round with the highest ratio.
 
 usage: box_memory.py PROGRAM BOX_MEMORY_QT [--runs N]"""
 
@@ -78,14 +78,18 @@ def copy_box(desktop, window, expected, process):
                        f"{[len(line) for line in lines]} characters a line, not the batch")
 
 
-def wait_batch_read(desktop, main, folder):
-    """Returns once the count in the main window `main` has passed the
-    batch's last reading tick and two more: the batch has read and shown."""
+def wait_batch_read(desktop, main, folder, process):
+    """Returns once the count in the main window `main` of `process` has
+    passed the batch's last reading tick and two more: the batch has read
+    and shown."""
     shot = folder / "count.ppm"
     seen, changes = None, -1
 
     def counted():
         nonlocal seen, changes
+        if process.poll() is not None:
+            raise DesktopError(f"{process.args[-1]} ended (exit code {process.returncode}) "
+                               "during the batch")
         desktop.screenshot(shot, main, crop=COUNT_PLACE)
         if shot.read_bytes() != seen:
             seen, changes = shot.read_bytes(), changes + 1
@@ -104,7 +108,7 @@ def program_round(desktop, program, data, expected):
                               f"the main window of {program}")[0]
             readings = wait_until(lambda: desktop.windows(READINGS), WINDOW_TIMEOUT,
                                   f"the readings window of {program}")[0]
-            wait_batch_read(desktop, main, Path(folder))
+            wait_batch_read(desktop, main, Path(folder), process)
             batch = peak_mb(process.pid)
             copy_box(desktop, readings, expected, process)
             copied = peak_mb(process.pid)
