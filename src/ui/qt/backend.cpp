@@ -54,7 +54,8 @@ class QtBackend final : public Backend {
     // arrays) is mapped on its own and given back when freed. Left to
     // itself, glibc raises the bound to the size of each such block freed,
     // and later ones of that size go into the heap, where the gaps between
-    // them stay resident: 5 MB more at the peak of a batch of long readings.
+    // them stay resident: 6 MB more at the peak of a batch of 1 MiB
+    // readings, and over a long run half of what the program held.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     application_ = std::make_unique<QApplication>(argc_, argv_.data());
     if (QGuiApplication::platformName().startsWith("wayland")) {
