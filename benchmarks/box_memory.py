@@ -33,6 +33,7 @@ WINDOW_TIMEOUT = 30
 # The batch reads in seven ticks of 500 ms; a guard only.
 BATCH_TIMEOUT = 20
 COPY_ATTEMPTS = 5
+SHORT = "short lines"
 
 
 def texts():
@@ -41,8 +42,8 @@ def texts():
     euros = "\u20ac" * (PIECE // 3)  # 1 MiB less one byte: a line is one reading
     short = "0123456789abcdef"
     return [
-        # What the program holds beyond the bare box before any long line.
-        ("short lines", (short + "\n").encode() * BATCH, [framed(short)] * BATCH),
+        # What the program holds beside the bare box before any long line.
+        (SHORT, (short + "\n").encode() * BATCH, [framed(short)] * BATCH),
         ("ASCII", (ascii_line + "\n").encode() * BATCH, [framed(ascii_line)] * BATCH),
         ("zero bytes", bytes(PIECE * BATCH), [framed("?" * PIECE)] * BATCH),
         ("3-byte", (euros + "\n").encode() * BATCH, [framed(euros)] * BATCH),
@@ -160,13 +161,17 @@ def main():
                 ours = program_round(desktop, program, data, expected)
                 qts = yardstick_round(desktop, yardstick, expected)
                 rounds.append((ours, qts))
+            # The aim is for the box's work; the short lines show what the
+            # program's other window, its labels and layers take beside it,
+            # which the bare box has no part of.
+            aim = "no aim: the rest of the program" if name == SHORT else "aim: ratio <= 1.0"
             for stage, at in (("after the batch", 0), ("after the copy", 1)):
                 ours, qts = max(rounds, key=lambda r, at=at: r[0][at] / r[1][at])
                 spread = [r[0][at] for r in rounds]
-                print(f"box memory/{name} {stage}: kvr507 {ours[at]:.0f} MB "
-                      f"({min(spread):.0f}-{max(spread):.0f} in {args.runs} runs), "
-                      f"Qt's own box {qts[at]:.0f} MB, ratio {ours[at] / qts[at]:.2f} "
-                      f"(aim <= 1.0)", flush=True)
+                print(f"box memory/{name} {stage}: kvr507 {ours[at]:.1f} MB "
+                      f"({min(spread):.1f}-{max(spread):.1f} in {args.runs} runs), "
+                      f"Qt's own box {qts[at]:.1f} MB, ratio {ours[at] / qts[at]:.2f}, "
+                      f"{ours[at] - qts[at]:+.1f} MB ({aim})", flush=True)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@ some of several pieces), and a user takes the focus to the readings window
 and back to the main window every few seconds, so that each round trip
 starts a batch of seven readings. Prints the program's resident size
 (VmRSS) once a minute and, at the end, how far it strayed after the first
-minutes from its value then. Run by hand; it takes as long as it is told.
+minutes from its value then, each taken as a batch begins. Run by hand; it
+takes as long as it is told.
 
     benchmarks/soak.py PROGRAM [--wine] [--minutes 20] [--every 5] [--mb 200]
 
@@ -63,6 +64,14 @@ def resident_mb(pid):
     raise RuntimeError(f"process {pid} has no resident size: it has ended")
 
 
+def peak_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024 / 1e6
+    raise RuntimeError(f"process {pid} has no peak resident size: it has ended")
+
+
 def round_trip(desktop, process):
     """Into the readings box, then back into the main window: a new batch."""
     def alive(probe):
@@ -107,15 +116,17 @@ def main():
                 curve = []  # (minute, MB)
                 next_sample = 0.0
                 while (elapsed := time.monotonic() - started) < args.minutes * 60:
+                    round_trip(desktop, process)
+                    # Taken as the new batch begins, when the box holds the
+                    # header alone: what the program keeps from the batches
+                    # before, not the readings it shows.
                     if elapsed >= next_sample:
                         curve.append((elapsed / 60, resident_mb(process.pid)))
                         print(f"soak: {curve[-1][0]:5.1f} min  {curve[-1][1]:6.1f} MB",
                               flush=True)
                         next_sample += 60
-                    round_trip(desktop, process)
                     time.sleep(max(0.0, args.every - (time.monotonic() - started - elapsed)))
-                curve.append((args.minutes, resident_mb(process.pid)))
-                print(f"soak: {curve[-1][0]:5.1f} min  {curve[-1][1]:6.1f} MB", flush=True)
+                peak = peak_mb(process.pid)
             finally:
                 process.kill()
                 launcher.close()
@@ -128,7 +139,7 @@ def main():
         worst = max(settled, key=lambda mb: abs(mb - base))
         print(f"soak: at {SETTLED_MINUTE} min {base:.1f} MB; after it {min(settled):.1f}-"
               f"{max(settled):.1f} MB, at most {abs(worst - base) / base * 100:.1f} % from it "
-              f"(aim: within 10 %); peak over the run {max(mb for _, mb in curve):.1f} MB")
+              f"(aim: within 10 %); peak resident size over the run (VmHWM) {peak:.1f} MB")
 
 
 if __name__ == "__main__":
