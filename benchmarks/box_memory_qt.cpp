@@ -1,11 +1,11 @@
 // The yardstick of the readings box's memory: Qt's own text box doing the
-// box's work. A bare QPlainTextEdit of the box's size and place that wraps
-// anywhere, holding the header, takes the lines of a file (the readings as
-// the box shows them, framed, in UTF-8), one each 500 ms, each inserted at
-// the top as the program inserts a reading; then it says "batch" on stdout.
-// A select-all and copy is left to whoever drives it, as a user makes one.
-// Its window does not take the focus when shown, as the program's readings
-// window does not during a batch.
+// box's work. A bare QPlainTextEdit of the box's size, place and font that
+// wraps anywhere, holding the header, takes the lines of a file (the
+// readings as the box shows them, framed, in UTF-8), one each 500 ms, each
+// inserted at the top as the program inserts a reading; then it says
+// "batch" on stdout. A select-all and copy is left to whoever drives it, as
+// a user makes one. Its window does not take the focus when shown, as the
+// program's readings window does not during a batch.
 //
 //     box_memory_qt LINES-FILE
 #include <QApplication>
@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "box_memory_qt: cannot open %s\n", argv[1]);
     return 2;
   }
+  // The program's font: the same characters a line.
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  QApplication::setFont(font);
   QWidget window;
   window.setWindowTitle("box_memory_qt");
   window.setAttribute(Qt::WA_ShowWithoutActivating);
