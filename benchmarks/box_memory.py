@@ -153,6 +153,7 @@ def main():
     args = parser.parse_args()
     program = str(Path(args.program).resolve())
     yardstick = str(Path(args.yardstick).resolve())
+    rest = [0.0, 0.0]  # what the rest of the program takes, after the batch and the copy
     with Desktop() as desktop:
         for name, data, shown in texts():
             expected = list(reversed(shown)) + HEADER
@@ -161,17 +162,26 @@ def main():
                 ours = program_round(desktop, program, data, expected)
                 qts = yardstick_round(desktop, yardstick, expected)
                 rounds.append((ours, qts))
-            # The aim is for the box's work; the short lines show what the
-            # program's other window, its labels and layers take beside it,
-            # which the bare box has no part of.
-            aim = "no aim: the rest of the program" if name == SHORT else "aim: ratio <= 1.0"
             for stage, at in (("after the batch", 0), ("after the copy", 1)):
                 ours, qts = max(rounds, key=lambda r, at=at: r[0][at] / r[1][at])
                 spread = [r[0][at] for r in rounds]
+                more = ours[at] - qts[at]
+                # The aim is for the box's work. The short lines show what
+                # the program's other window, labels and layers take beside
+                # the box, which the bare box has no part of: where a small
+                # text's peak is near that, it may be above the bare box by
+                # as much.
+                if name == SHORT:
+                    rest[at] = more
+                    aim = "no aim: the rest of the program"
+                else:
+                    holds = ours[at] <= qts[at] or more <= rest[at]
+                    aim = (f"aim: ratio <= 1.0, or at most the short lines' {rest[at]:+.1f} MB: "
+                           f"{'holds' if holds else 'MISSED'}")
                 print(f"box memory/{name} {stage}: kvr507 {ours[at]:.1f} MB "
                       f"({min(spread):.1f}-{max(spread):.1f} in {args.runs} runs), "
                       f"Qt's own box {qts[at]:.1f} MB, ratio {ours[at] / qts[at]:.2f}, "
-                      f"{ours[at] - qts[at]:+.1f} MB ({aim})", flush=True)
+                      f"{more:+.1f} MB ({aim})", flush=True)
 
 
 if __name__ == "__main__":

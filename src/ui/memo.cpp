@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/display_text.h"
 #include "ui/form.h"
@@ -31,13 +32,16 @@ TMemoLines::~TMemoLines() = default;
 
 void TMemoLines::Clear() { memo_->SetText(""); }
 
-void TMemoLines::Insert(int index, const std::string& line) {
+void TMemoLines::Insert(int index, std::string line) {
   // Every box takes a line at index 0, so that check needs no count, which
   // can cost a pass over the whole box.
   if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
-  memo_->InsertLine(index, CutToLimit(DisplayText(line), ShownLineLimit(memo_->LineLimit())));
+  std::string shown = CutToLimit(DisplayText(line), ShownLineLimit(memo_->LineLimit()));
+  // A long line is not held twice while the box lays out what it shows.
+  std::string().swap(line);
+  memo_->InsertLine(index, std::move(shown));
 }
 
 void TMemoLines::Assign(const std::vector<std::string>& lines) {
