@@ -20,19 +20,19 @@ from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 
 # The Linux program's memory with seven 1 MiB readings, as README states
 # it: at most 100 MB of peak resident size after the batch and 150 MB after
-# a select-all and copy of the box. This test measures 89.0-89.3 and
-# 134.8-135.2 MB; Qt's own box doing the same work about 90 and 175 MB
+# a select-all and copy of the box. This test measures 88.0-88.4 and
+# 134.7-135.2 MB; Qt's own box doing the same work about 90 and 175 MB
 # (benchmarks/box_memory.py). A box that kept each reading's text once more
-# peaks at 101.5-101.9 MB after the batch; a read whose memory grew with the
+# peaked 12.5 MB higher after the batch; a read whose memory grew with the
 # file would pass the bounds within a batch.
 PEAK_AFTER_BATCH_KIB = 100_000_000 // 1024
 PEAK_AFTER_COPY_KIB = 150_000_000 // 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
-# the program's own. As this test measured both builds, it peaks at 1.60
-# times the plain build after the batch (142.7-142.9 against 89.0-89.3 MB)
-# and 1.39 times with the copy (187.4-187.5 against 134.8-135.2 MB); its
+# the program's own. As this test measured both builds, it peaks at 1.62
+# times the plain build after the batch (142.9-143.1 against 88.0-88.4 MB)
+# and 1.39 times with the copy (187.4-187.7 against 134.7-135.2 MB); its
 # bounds are the plain build's this many times over.
-SANITIZED_MEMORY_FACTOR = 1.6
+SANITIZED_MEMORY_FACTOR = 1.65
 # Seconds between two changes of the count, at most: two ticks' time, the
 # documented pace. Under wine, where the system's own text box may take
 # longer to show the same text (a 10 KiB reading of narrow glyphs), the
