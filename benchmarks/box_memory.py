@@ -65,9 +65,11 @@ def copy_box(desktop, window, expected, process):
         if process.poll() is not None:
             raise DesktopError(f"{process.args[0]} ended (exit code {process.returncode}) "
                                "before its box was copied")
-        # Nothing of an earlier copy may pass for this one.
+        # Nothing of an earlier copy may pass for this one. The xclip that
+        # holds the empty clipboard stays until a copy takes it over, or
+        # until the desktop ends, which it would report.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
-                       env=desktop.env(), timeout=20, check=True)
+                       env=desktop.env(), timeout=20, check=True, stderr=subprocess.DEVNULL)
         desktop.click(window, *MEMO_POINT)
         desktop.keys("ctrl+Home", "shift+ctrl+End", "ctrl+c")
         text = desktop.clipboard()
