@@ -5,8 +5,8 @@ some of several pieces), and a user takes the focus to the readings window
 and back to the main window every few seconds, so that each round trip
 starts a batch of seven readings. Prints the program's resident size
 (VmRSS) once a minute and, at the end, how far it strayed after the first
-minutes from its value then, each taken as a batch begins. Run by hand; it
-takes as long as it is told.
+minutes from its value then, each the least it held between two round
+trips. Run by hand; it takes as long as it is told.
 
     benchmarks/soak.py PROGRAM [--wine] [--minutes 20] [--every 5] [--mb 200]
 
@@ -117,15 +117,18 @@ def main():
                 next_sample = 0.0
                 while (elapsed := time.monotonic() - started) < args.minutes * 60:
                     round_trip(desktop, process)
-                    # Taken as the new batch begins, when the box holds the
-                    # header alone: what the program keeps from the batches
-                    # before, not the readings it shows.
+                    # The least it holds between two round trips, when the
+                    # box holds the fewest readings: what the program keeps
+                    # from the batches before, not what it shows.
+                    least = resident_mb(process.pid)
+                    while time.monotonic() - started - elapsed < args.every:
+                        least = min(least, resident_mb(process.pid))
+                        time.sleep(0.1)
                     if elapsed >= next_sample:
-                        curve.append((elapsed / 60, resident_mb(process.pid)))
+                        curve.append((elapsed / 60, least))
                         print(f"soak: {curve[-1][0]:5.1f} min  {curve[-1][1]:6.1f} MB",
                               flush=True)
                         next_sample += 60
-                    time.sleep(max(0.0, args.every - (time.monotonic() - started - elapsed)))
                 peak = peak_mb(process.pid)
             finally:
                 process.kill()
