@@ -1,7 +1,7 @@
 // What the display benchmarks of both backends share: the lines, the batch
-// of seven insertions at the top of a box that holds the header, and the
-// medians, each insertion timed side by side with the toolkit's own cost of
-// the same work.
+// of seven insertions at the top of a box that holds the header, the
+// medians of the insertions and the worst clock tick, each timed side by
+// side with the toolkit's own cost of the same work.
 #pragma once
 
 #include <algorithm>
@@ -135,8 +135,8 @@ inline double Worst(const Results& results, std::size_t bytes,
 // The worst clock tick: the read of one line from a real file through the
 // text-file layer, as long as the box shows (the program's readings in a box
 // that lays out `layoutLimit` bytes of a line), and its insertion at the top
-// of the batch, against the toolkit's own cost of showing the same text.
-// Prints the figure; returns the worse kind.
+// of the batch, against the toolkit's own cost of showing the same text,
+// each the worst of the batch. Prints the figure; returns the worse kind.
 inline Result WorstTick(const Backend& backend, std::size_t layoutLimit) {
   Result worst{0, 1};
   Result byKind[std::size(kKinds)];
@@ -174,7 +174,9 @@ inline Result WorstTick(const Backend& backend, std::size_t layoutLimit) {
     }
     std::error_code stillOpen;  // Windows removes no file that is open
     std::filesystem::remove(path, stillOpen);
-    const Result result{Median(ticks), Median(floors)};
+    // The worst of the batch, not a typical tick: the clock waits for it.
+    const Result result{*std::max_element(ticks.begin(), ticks.end()),
+                        *std::max_element(floors.begin(), floors.end())};
     byKind[static_cast<std::size_t>(kind)] = result;
     if (result.insertMs > worst.insertMs) worst = result;
   }

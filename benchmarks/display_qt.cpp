@@ -3,8 +3,12 @@
 // Qt laying out the same line alone (setPlainText into a fresh
 // QPlainTextEdit of the same size that wraps anywhere).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "app/kvr507readingsu1.h"
 #include "display_bench.h"
@@ -17,6 +21,21 @@ using display_bench::Kind;
 
 void Settle() { QApplication::processEvents(); }
 
+// Runs the event loop until `done`; a window manager that never maps or
+// activates a window ends the benchmark with a message instead of a hang.
+void SettleUntil(const std::function<bool()>& done, const char* what) {
+  constexpr int kBoundMs = 20'000;
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() > kBoundMs) {
+      std::fprintf(stderr, "display_qt: %s did not happen within %d s\n", what, kBoundMs / 1000);
+      std::exit(1);
+    }
+    Settle();
+  }
+}
+
 // The floor's edits are made fresh, each in the same window, shown once and
 // kept until the process ends, as the program's own windows are.
 class Floor {
@@ -25,7 +44,7 @@ class Floor {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     window_->setGeometry(shape.window()->geometry().translated(0, 320));
     window_->show();
-    while (!window_->windowHandle()->isExposed()) Settle();
+    SettleUntil([&] { return window_->windowHandle()->isExposed(); }, "the floor's window to show");
   }
 
   double Ms(const std::string& line) {
@@ -56,7 +75,8 @@ int main() {
   auto* main = new QWidget;
   main->setGeometry(59, 178, 320, 240);
   main->show();
-  while (QApplication::activeWindow() != main) Settle();
+  SettleUntil([&] { return QApplication::activeWindow() == main; },
+              "the activation of the main window");
   ui::TMemoLines& lines = KVR507ReadingsF1->meTmpDisplayFileRead->Lines;
   QPlainTextEdit* shown = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -1,6 +1,7 @@
 #include "app/kvr507u1.h"
 
 #include <string>
+#include <utility>
 
 #include "app/kvr507readingsu1.h"
 #include "ui/memo.h"
@@ -94,10 +95,12 @@ void TKVR507f1::tiMainCycleClockTimer(ui::TComponent*) {
 }
 
 void TKVR507f1::DoRead() {
-  const TDataFileRecord udrFrmFileL = udrReadLineOfData(dfDtLg);
+  TDataFileRecord udrFrmFileL = udrReadLineOfData(dfDtLg);
   dfDtLg = udrFrmFileL.dfHandle;
   ui::TMemoLines& lines = KVR507ReadingsF1->meTmpDisplayFileRead->Lines;
-  lines.Insert(0, udrFrmFileL.wErr == 0 ? udrFrmFileL.sRec : kReadErrorLine);
+  // The box takes the reading's text: a long one is not kept here meanwhile.
+  lines.Insert(0,
+               udrFrmFileL.wErr == 0 ? std::move(udrFrmFileL.sRec) : std::string(kReadErrorLine));
 }
 
 TDataFileRecord TKVR507f1::udrReadLineOfData(textfile::Text& dfTmpl) {

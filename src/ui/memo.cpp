@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/display_text.h"
 #include "ui/native.h"
@@ -40,13 +41,16 @@ TMemoLines::~TMemoLines() = default;
 
 void TMemoLines::Clear() { memo_->SetText(""); }
 
-void TMemoLines::Insert(int index, const std::string& line) {
+void TMemoLines::Insert(int index, std::string line) {
   // Index 0 is in every box, as the seam says, so that check needs no
   // count, which may cost a pass over the whole text.
   if (index < 0 || (index > 0 && index > memo_->LineCount())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
-  memo_->InsertLine(index, Shown(line));
+  std::string shown = Shown(line);
+  // A long line is not held twice while the box lays out what it shows.
+  std::string().swap(line);
+  memo_->InsertLine(index, std::move(shown));
 }
 
 void TMemoLines::Assign(const std::vector<std::string>& lines) {

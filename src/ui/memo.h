@@ -29,8 +29,9 @@ class TMemoLines {
   // Removes every line: the box then holds no line at all.
   void Clear();
   // Puts `line` in front of line `index`, or after the last line when `index`
-  // is the number of lines; any other index throws std::out_of_range.
-  void Insert(int index, const std::string& line);
+  // is the number of lines; any other index throws std::out_of_range. The
+  // box takes the line's text and lets it go once it has what it shows.
+  void Insert(int index, std::string line);
   void Assign(const std::vector<std::string>& lines);
   ~TMemoLines();
 

@@ -58,7 +58,9 @@ class Memo {
   // index it may cost a pass over the whole text as well (the Win32 box
   // copies it). The text already there, the user's caret and selection stay
   // as they are, moved along with their text, and the view keeps its place.
-  virtual void InsertLine(int index, const std::string& line) = 0;
+  // The box takes the line's text: it may let it go before the layout that
+  // needs the memory.
+  virtual void InsertLine(int index, std::string line) = 0;
   // The longest text of a line, in bytes, that this box lays out within a
   // clock tick, besides the few bytes the program frames it with; the core
   // hands it no longer line than that (ui::ShownLineLimit).

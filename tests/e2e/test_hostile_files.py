@@ -18,21 +18,21 @@ from case import ProgramCase
 from program import Process, with_read_fault
 from screens import DATA_FILE, EMPTY_FRAME, HEADER, MAIN, READINGS, framed
 
-# Generous bounds; the figures themselves are measured outside the tests
-# (benchmarks/hostile_files.py). The aim for memory is 60 MB after a batch of
-# seven 1 MiB readings and 100 MB after a select-all and copy of the box, but
-# Qt lays out a 1 MiB line with its glyph arrays for the whole line at once,
-# about 36 MB beyond the text (Qt's own box needs 77 MB to show one such
-# line, benchmarks/box_memory_qt.cpp), so the Linux program peaks at about
-# 91 MB after a batch and 135 MB after the copy that reads the box. The
-# bound waits for a box that never lays out a whole reading; a read whose
-# memory grew with the file would pass it within seconds.
-PEAK_MEMORY_KIB = 256 * 1024
+# The Linux program's memory with seven 1 MiB readings, as README states
+# it: at most 100 MB of peak resident size after the batch and 150 MB after
+# a select-all and copy of the box. This test measures 88.0-88.4 and
+# 134.7-135.2 MB; Qt's own box doing the same work about 90 and 175 MB
+# (benchmarks/box_memory.py). A box that kept each reading's text once more
+# peaked 12.5 MB higher after the batch; a read whose memory grew with the
+# file would pass the bounds within a batch.
+PEAK_AFTER_BATCH_KIB = 100_000_000 // 1024
+PEAK_AFTER_COPY_KIB = 150_000_000 // 1024
 # The sanitizer build's shadow memory, redzones and quarantine come on top of
-# the program's own: with seven 1 MiB readings it peaks at 1.34-1.45 times
-# the plain build (169 against 126 MB with the copy, 135 against 93 MB
-# without), measured as this test runs them.
-SANITIZED_PEAK_MEMORY_KIB = 3 * PEAK_MEMORY_KIB // 2
+# the program's own. As this test measured both builds, it peaks at 1.62
+# times the plain build after the batch (142.9-143.1 against 88.0-88.4 MB)
+# and 1.39 times with the copy (187.4-187.7 against 134.7-135.2 MB); its
+# bounds are the plain build's this many times over.
+SANITIZED_MEMORY_FACTOR = 1.65
 # Seconds between two changes of the count, at most: two ticks' time, the
 # documented pace. Under wine, where the system's own text box may take
 # longer to show the same text (a 10 KiB reading of narrow glyphs), the
@@ -205,12 +205,16 @@ class HostileFiles(ProgramCase):
     def setUpClass(cls):
         super().setUpClass()
         sanitized = b"AddressSanitizer" in cls.launcher.program_file.read_bytes()
-        cls.peak_memory_kib = SANITIZED_PEAK_MEMORY_KIB if sanitized else PEAK_MEMORY_KIB
+        cls.memory_factor = SANITIZED_MEMORY_FACTOR if sanitized else 1
         cls.tick_gap = SANITIZED_TICK_GAP if sanitized else WORST_TICK_GAP
 
-    def assert_memory(self, watchdog):
+    def assert_memory(self, watchdog, copied=True):
+        """The peak so far within the bound of a box that has been copied, or
+        not yet."""
         self.assertFalse(watchdog.killed, "the watchdog ended the program")
-        self.assertLess(watchdog.peak_kib, self.peak_memory_kib, "peak resident size in KiB")
+        bound = (PEAK_AFTER_COPY_KIB if copied else PEAK_AFTER_BATCH_KIB) * self.memory_factor
+        stage = "with a select-all and copy" if copied else "after the batch"
+        self.assertLess(watchdog.peak_kib, bound, f"peak resident size in KiB {stage}")
 
     def test_endless_and_huge_lines(self):
         zeros = "?" * LINE_LIMIT  # a zero byte shows as "?"
@@ -234,7 +238,9 @@ class HostileFiles(ProgramCase):
                         # tell apart, and under wine that tick is a long one.
                         self.wait_ticks(process, 3)
                     gap = self.count_gap(process)
+                    self.assert_memory(watchdog, copied=False)
                     self.assert_pace(gap, self.assert_readings_show(process, shown))
+                    self.assert_memory(watchdog)
                     self.assert_close_ends(process, watchdog)
                 finally:
                     # Its windows, which wine can leave on screen for a

@@ -25,7 +25,7 @@ int Memo::LineCount() const {
   return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-void Memo::InsertLine(int index, const std::string& line) {
+void Memo::InsertLine(int index, std::string line) {
   edits.push_back("InsertLine " + std::to_string(index));
   if (index < 0 || index > LineCount()) throw std::logic_error("InsertLine outside the box");
   if (text.empty()) {

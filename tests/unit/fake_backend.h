@@ -24,7 +24,7 @@ struct Label : ui::native::Label {
 struct Memo : ui::native::Memo {
   void SetText(const std::string& value) override;
   int LineCount() const override;
-  void InsertLine(int index, const std::string& line) override;
+  void InsertLine(int index, std::string line) override;
   std::size_t LayoutLimit() const override { return layoutLimit; }
   std::string text;
   Log edits;

@@ -47,6 +47,13 @@ class Backend final : public native::Backend {
     // for the little they allocate: half of what the idle program reserves,
     // and room a limit on the address space should leave to the readings.
     mallopt(M_ARENA_MAX, 1);
+    // A block of this size or more (a reading's text, the layout's glyph
+    // arrays) is mapped on its own and given back when freed. Left to
+    // itself, glibc raises the bound to the size of each such block freed,
+    // and later ones of that size go into the heap, where the gaps between
+    // them stay resident: 6 MB more at the peak of a batch of 1 MiB
+    // readings, and over a long run half of what the program held.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     application_ = std::make_unique<QApplication>(argc_, argv_.data());
     if (QGuiApplication::platformName().startsWith("wayland")) {
       std::fprintf(stderr,

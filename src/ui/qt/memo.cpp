@@ -124,18 +124,23 @@ int Memo::LineCount() const {
 // with the text after the insertion by itself, and the view keeps its place.
 // The edit block keeps Qt from placing this cursor in the line after the
 // insertion, which would lay that line out again.
-void Memo::InsertLine(int index, const std::string& line) {
+void Memo::InsertLine(int index, std::string line) {
   if (edit_ == nullptr) return;
   QTextDocument* document = edit_->document();
-  QString text = QString::fromStdString(line);
   QTextCursor cursor(document);
+  // The line end joins the line before the conversion, and the line's bytes
+  // go before the insertion: the converted text grown by its line end would
+  // take twice its size, and either would still be held while Qt lays the
+  // text out and measures the caret's place in it.
   if (index < LineCount()) {
     cursor.setPosition(document->findBlockByNumber(index).position());
-    text += u'\n';
+    line += '\n';
   } else if (!document->isEmpty()) {
     cursor.movePosition(QTextCursor::End);
-    text.prepend(u'\n');
+    line.insert(line.begin(), '\n');
   }
+  QString text = QString::fromStdString(line);
+  std::string().swap(line);
   // The program's insertions are not the user's to undo; like replacing the
   // whole text, an insertion ends the undo history.
   document->setUndoRedoEnabled(false);

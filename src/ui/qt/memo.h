@@ -16,7 +16,7 @@ class Memo final : public native::Memo {
   ~Memo() override;
   void SetText(const std::string& text) override;
   int LineCount() const override;
-  void InsertLine(int index, const std::string& line) override;
+  void InsertLine(int index, std::string line) override;
   std::size_t LayoutLimit() const override { return kLayoutLimit; }
 
   // None of its own: the layout takes time linear in a line's length, 0.3

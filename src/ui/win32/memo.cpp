@@ -86,7 +86,7 @@ int Memo::LineCount() const {
   return lines;
 }
 
-void Memo::InsertLine(int index, const std::string& line) {
+void Memo::InsertLine(int index, std::string line) {
   std::wstring text = WithCrLf(Widen(line));
   if (::GetWindowTextLengthW(hwnd_) == 0) {
     InsertAt(0, text);

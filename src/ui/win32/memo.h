@@ -20,7 +20,7 @@ class Memo final : public native::Memo, private FollowsDpi {
 
   void SetText(const std::string& text) override;
   int LineCount() const override;
-  void InsertLine(int index, const std::string& line) override;
+  void InsertLine(int index, std::string line) override;
   std::size_t LayoutLimit() const override { return kLayoutLimit; }
 
   // Wine's EDIT wraps a line without spaces in time that grows faster than
