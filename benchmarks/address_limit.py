@@ -19,7 +19,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from box_memory import BATCH, WINDOW_TIMEOUT, copy_box, wait_batch_read  # noqa: E402
-from desktop import Desktop, DesktopError, wait_until  # noqa: E402
+from desktop import Desktop, DesktopError, WindowOwner, wait_until  # noqa: E402
+from program import window_class  # noqa: E402
 from screens import DATA_FILE, HEADER, MAIN, READINGS, framed  # noqa: E402
 
 LINE = b"A" * (2 << 20)
@@ -53,23 +54,25 @@ def run(desktop, program, limit_mib):
             process = subprocess.Popen(["prlimit", f"--as={limit_mib << 20}", program],
                                        cwd=folder, stdout=log, stderr=log,
                                        env=dict(desktop.env(), XDG_RUNTIME_DIR=str(runtime)))
+        # prlimit runs the program in its own process: its windows carry it.
+        owner = WindowOwner(window_class([program]), process.pid)
         stage = "before its windows"
         try:
             def shown(title):
-                return lambda: desktop.windows(title) or process.poll() is not None
+                return lambda: desktop.windows(title, owner) or process.poll() is not None
             wait_until(shown(MAIN), WINDOW_TIMEOUT, "the main window")
             wait_until(shown(READINGS), WINDOW_TIMEOUT, "the readings window")
             if process.poll() is None:
                 stage = "during the batch"
-                wait_batch_read(desktop, desktop.windows(MAIN)[0], folder, process)
+                wait_batch_read(desktop, desktop.windows(MAIN, owner)[0], folder, process)
             if process.poll() is None:
                 stage = "in the copy"
-                copy_box(desktop, desktop.windows(READINGS)[0],
+                copy_box(desktop, desktop.windows(READINGS, owner)[0],
                          [framed(PIECE)] * BATCH + HEADER, process)
             if process.poll() is None:
                 stage = "at the close"
                 peak = vm_peak_mib(process.pid)
-                desktop.close(MAIN)
+                desktop.close(MAIN, owner)
                 if process.wait(timeout=CLOSE_TIMEOUT) == 0:
                     return f"works (VmPeak {peak:.0f} MiB)"
         except (DesktopError, subprocess.TimeoutExpired) as e:

@@ -24,7 +24,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from desktop import Desktop, DesktopError, wait_until  # noqa: E402
+from desktop import Desktop, DesktopError, WindowOwner, wait_until  # noqa: E402
+from program import window_class  # noqa: E402
 from screens import COUNT_PLACE, DATA_FILE, HEADER, MAIN, MEMO_POINT, READINGS, framed  # noqa: E402
 
 PIECE = 1 << 20  # the reader's limit: one reading
@@ -106,16 +107,17 @@ def program_round(desktop, program, data, expected):
         (Path(folder) / DATA_FILE).write_bytes(data)
         process = subprocess.Popen([program], cwd=folder, env=desktop.env(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner = WindowOwner(window_class([program]), process.pid)
         try:
-            main = wait_until(lambda: desktop.windows(MAIN), WINDOW_TIMEOUT,
+            main = wait_until(lambda: desktop.windows(MAIN, owner), WINDOW_TIMEOUT,
                               f"the main window of {program}")[0]
-            readings = wait_until(lambda: desktop.windows(READINGS), WINDOW_TIMEOUT,
+            readings = wait_until(lambda: desktop.windows(READINGS, owner), WINDOW_TIMEOUT,
                                   f"the readings window of {program}")[0]
             wait_batch_read(desktop, main, Path(folder), process)
             batch = peak_mb(process.pid)
             copy_box(desktop, readings, expected, process)
             copied = peak_mb(process.pid)
-            desktop.close(MAIN)
+            desktop.close(MAIN, owner)
             process.wait(timeout=20)
             return batch, copied
         finally:

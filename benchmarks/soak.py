@@ -80,8 +80,8 @@ def round_trip(desktop, process):
                 raise RuntimeError(f"the program ended: {process.output()!r}")
             return probe()
         return checked
-    main = desktop.windows(MAIN)[0]
-    desktop.click(desktop.windows(READINGS)[0], *MEMO_POINT)
+    main = desktop.windows(MAIN, process)[0]
+    desktop.click(desktop.windows(READINGS, process)[0], *MEMO_POINT)
     wait_until(alive(lambda: desktop.active_window() != main), FOCUS_TIMEOUT,
                "the readings window to take the focus")
     desktop.click(main, *MAIN_POINT)
@@ -108,7 +108,7 @@ def main():
             process = Process(launcher.argv, workdir, launcher.env)
             try:
                 for title in (READINGS, MAIN):
-                    wait_until(lambda: desktop.windows(title) or not process.running(),
+                    wait_until(lambda: desktop.windows(title, process) or not process.running(),
                                WINDOW_TIMEOUT, f"the window {title!r}")
                     if not process.running():
                         raise RuntimeError(f"the program ended: {process.output()!r}")
