@@ -20,6 +20,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e")
 
 from box_memory import BATCH, WINDOW_TIMEOUT, copy_box, wait_batch_read  # noqa: E402
 from desktop import Desktop, DesktopError, WindowOwner, wait_until  # noqa: E402
+from proc_status import status_kib  # noqa: E402
 from program import window_class  # noqa: E402
 from screens import DATA_FILE, HEADER, MAIN, READINGS, framed  # noqa: E402
 
@@ -33,13 +34,6 @@ def how_it_ended(process, output):
     last = output.read_text("utf-8", "replace").strip().splitlines()[-1:] or [""]
     ended = f"signal {signal.Signals(-code).name}" if code < 0 else f"exit code {code}"
     return ended + (f", {last[0]!r}" if last[0] else "")
-
-
-def vm_peak_mib(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmPeak:"):
-            return int(line.split()[1]) / 1024
-    return 0.0
 
 
 def run(desktop, program, limit_mib):
@@ -71,11 +65,11 @@ def run(desktop, program, limit_mib):
                          [framed(PIECE)] * BATCH + HEADER, process)
             if process.poll() is None:
                 stage = "at the close"
-                peak = vm_peak_mib(process.pid)
+                peak = status_kib(process.pid, "VmPeak") / 1024
                 desktop.close(MAIN, owner)
                 if process.wait(timeout=CLOSE_TIMEOUT) == 0:
                     return f"works (VmPeak {peak:.0f} MiB)"
-        except (DesktopError, subprocess.TimeoutExpired) as e:
+        except (DesktopError, RuntimeError, subprocess.TimeoutExpired) as e:
             if process.poll() is None:
                 return f"failed {stage}: {e}"
         finally:

@@ -25,6 +25,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from desktop import Desktop, DesktopError, WindowOwner, wait_until  # noqa: E402
+from proc_status import status_kib  # noqa: E402
 from program import window_class  # noqa: E402
 from screens import COUNT_PLACE, DATA_FILE, HEADER, MAIN, MEMO_POINT, READINGS, framed  # noqa: E402
 
@@ -52,10 +53,7 @@ def texts():
 
 
 def peak_mb(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1]) * 1024 / 1e6
-    raise RuntimeError(f"process {pid} has ended")
+    return status_kib(pid, "VmHWM") * 1024 / 1e6
 
 
 def copy_box(desktop, window, expected, process):

@@ -23,6 +23,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from desktop import Desktop, wait_until  # noqa: E402
+from proc_status import status_kib  # noqa: E402
 from program import Launcher, Process  # noqa: E402
 from screens import DATA_FILE, MAIN, MAIN_POINT, MEMO_POINT, READINGS  # noqa: E402
 
@@ -57,19 +58,11 @@ def write_data(path, total):
 
 
 def resident_mb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) * 1024 / 1e6
-    raise RuntimeError(f"process {pid} has no resident size: it has ended")
+    return status_kib(pid, "VmRSS") * 1024 / 1e6
 
 
 def peak_mb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) * 1024 / 1e6
-    raise RuntimeError(f"process {pid} has no peak resident size: it has ended")
+    return status_kib(pid, "VmHWM") * 1024 / 1e6
 
 
 def round_trip(desktop, process):

@@ -28,6 +28,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from desktop import Desktop, WindowOwner, wait_until  # noqa: E402
+from proc_status import status_kib  # noqa: E402
 from program import window_class  # noqa: E402
 from screens import DATA_FILE, HEADER, MAIN, READINGS, batch_complete, copy_readings  # noqa: E402
 
@@ -40,13 +41,6 @@ def cpu_seconds(pid):
     fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
     # utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def peak_rss_kb(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1])
-    raise RuntimeError("no VmHWM in /proc status")
 
 
 class Run:
@@ -103,7 +97,7 @@ def measure(desktop, programs, runs, idle):
                     header.append(t_header)
             if i:
                 mapped[name].append(run.mapped)
-                rss[name].append(peak_rss_kb(run.process.pid))
+                rss[name].append(status_kib(run.process.pid, "VmHWM"))
             # Closing its main window ends only our program.
             run.end(politely=name in OURS)
 
